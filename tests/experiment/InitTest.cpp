@@ -1,0 +1,107 @@
+#include "ExperimentRig.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+struct InitCase {
+    const char* name;
+    std::function<void(ExperimentRig&)> before;
+    bool autoStopAfter;
+    bool helpAfter;
+};
+
+class Init : public ::testing::TestWithParam<InitCase> { };
+
+TEST_P(Init, ClearsTheRunAndLeavesItsOwnButtonsAlone)
+{
+    ExperimentRig rig;
+    rig.random.fallback = 0.9f;
+    GetParam().before(rig);
+    rig.view.log.clear();
+    rig.experiment.Command2_Click();
+
+    ASSERT_FALSE(rig.view.log.empty());
+    EXPECT_EQ(rig.view.log.front(), "cue pinpon.wav");
+    const RunState& s = rig.state();
+    EXPECT_EQ(s.tossNo, 1);
+    EXPECT_EQ(s.change, 0);
+    EXPECT_EQ(s.face, 1);
+    EXPECT_EQ(s.frame, 1);
+    EXPECT_EQ(rig.filled(), 0);
+    for (int k = 1; k <= tossesPerRun; ++k)
+        EXPECT_EQ(rig.view.tm(k), "") << k;
+    EXPECT_TRUE(rig.view.coinVisible(1));
+    EXPECT_FALSE(rig.view.coinVisible(2));
+    EXPECT_TRUE(rig.view.enabled(Button::Command3));
+    EXPECT_TRUE(rig.view.enabled(Button::Command4));
+    EXPECT_FALSE(rig.view.enabled(Button::Command1));
+    EXPECT_EQ(rig.view.enabled(Button::Command5), GetParam().autoStopAfter);
+    EXPECT_EQ(rig.view.enabled(Button::Command6), GetParam().helpAfter);
+
+    const std::size_t ticks = rig.ticks.size();
+    rig.clock.advance(10'000);
+    EXPECT_EQ(rig.ticks.size(), ticks) << "a timer ticked after Init";
+}
+
+void paused(ExperimentRig& rig)
+{
+    rig.playTosses(5);
+    rig.experiment.Command5_Click();
+}
+
+INSTANTIATE_TEST_SUITE_P(From, Init,
+    ::testing::Values(InitCase { "Fresh", [](auto&) {}, false, true },
+        InitCase { "Paused", paused, true, true },
+        InitCase { "RestOfARunningRun", [](auto& r) { r.playTosses(7); }, true, false },
+        InitCase { "Complete", [](auto& r) { r.playTosses(100); }, false, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InitOrder, EmptiesEachFaceCellBeforeItsChangeCell)
+{
+    ExperimentRig rig;
+    rig.experiment.Command2_Click();
+    const auto& log = rig.view.log;
+    const std::vector<std::string> head(log.begin(), log.begin() + 9);
+    const std::vector<std::string> expected { "cue pinpon.wav", "hide coin(1)", "hide coin(2)",
+        "show coin(1)", "Labme(1) = ", "tm(1) = ", "Labme(2) = ", "tm(2) = ", "Labme(3) = " };
+    EXPECT_EQ(head, expected);
+    const std::vector<std::string> tail(log.end() - 6, log.end());
+    const std::vector<std::string> expectedTail { "disable Command1", "enable Command3",
+        "enable Command4", "disable Timer1", "disable Timer2", "disable Timer3" };
+    EXPECT_EQ(tail, expectedTail);
+}
+
+TEST(InitTwice, LeavesTheSameStateWithTwoCues)
+{
+    ExperimentRig once;
+    once.playTosses(4);
+    once.experiment.Command2_Click();
+    ExperimentRig twice;
+    twice.playTosses(4);
+    twice.experiment.Command2_Click();
+    twice.experiment.Command2_Click();
+    EXPECT_EQ(twice.cues.played, (std::vector<std::string> { "pinpon.wav", "pinpon.wav" }));
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(
+            twice.view.enabled(static_cast<Button>(k)), once.view.enabled(static_cast<Button>(k)));
+    EXPECT_EQ(twice.state().tossNo, once.state().tossNo);
+}
+
+TEST(InitThenAutoStart, StartsAFreshRunFromColumnOne)
+{
+    ExperimentRig rig;
+    rig.random.fallback = 0.1f;
+    rig.playTosses(100);
+    rig.experiment.Command2_Click();
+    rig.playTosses(1);
+    EXPECT_EQ(rig.view.tm(1), "1");
+    EXPECT_EQ(rig.filled(), 1);
+    EXPECT_FALSE(rig.view.enabled(Button::Command6)) << "Help returns only through AutoStop";
+}
+
+} // namespace

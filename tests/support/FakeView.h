@@ -1,0 +1,47 @@
+#pragma once
+
+#include "View.h"
+#include "VirtualClock.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace morvane::test {
+
+// Keeps the state the view operations leave behind and logs each call in order.
+class FakeView : public View {
+public:
+    explicit FakeView(VirtualClock& clock);
+
+    void setButtonEnabled(Button button, bool enabled) override;
+    void setTimerEnabled(Timer timer, bool enabled) override;
+    void setCoinVisible(int k, bool visible) override;
+    void setLabmeCaption(int k, const std::string& caption) override;
+    void setTmCaption(int k, const std::string& caption) override;
+    void setLabmeForeColor(int k, Rgb colour) override;
+
+    // The window as it is laid out before Load.
+    void reset();
+
+    bool enabled(Button button) const { return buttons_[static_cast<int>(button)]; }
+    bool coinVisible(int k) const { return coins_[k]; }
+    const std::string& labme(int k) const { return labme_[k]; }
+    const std::string& tm(int k) const { return tm_[k]; }
+    Rgb labmeColour(int k) const { return colours_[k]; }
+
+    std::vector<std::string> log;
+
+private:
+    VirtualClock& clock_;
+    std::array<bool, 7> buttons_ {};
+    std::array<bool, 3> coins_ {};
+    std::array<std::string, 101> labme_;
+    std::array<std::string, 101> tm_;
+    std::array<Rgb, 101> colours_ {};
+};
+
+std::string name(Button button);
+std::string name(Timer timer);
+
+} // namespace morvane::test

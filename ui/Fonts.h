@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace morvane {
+
+// The face every text of both windows asks for. It is rarely installed on Linux, so
+// installFontSubstitutes() gives Qt proportional Japanese Gothics to use in its place.
+QString designFamily();
+
+// Registers the substitutes for designFamily(); call once after QApplication exists.
+void installFontSubstitutes();
+
+// The design face at a size in points, fixed to 96 dpi pixels as the layout is.
+QFont designFont(qreal points, bool bold = false);
+
+} // namespace morvane

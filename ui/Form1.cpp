@@ -1,0 +1,239 @@
+#include "Form1.h"
+
+#include "CommandButton.h"
+#include "Fonts.h"
+#include "Form1Layout.h"
+#include "Form2.h"
+#include "SwitchedTimer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace morvane {
+
+namespace {
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QPixmap coinPicture(int k, qreal devicePixelRatio)
+{
+    const QIcon icon(QStringLiteral(":/coin%1.png").arg(k));
+    return icon.pixmap(form1::coinRect.size(), devicePixelRatio);
+}
+
+} // namespace
+
+Form1::Form1(CuePlayer& cues, RandomSource& random, TimeOfDay& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , cues_(cues)
+    , experiment_(*this, cues, random, clock)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(form1::caption));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setFont(designFont(11.25));
+    setGeometry(form1::clientArea);
+
+    buildTitleStrip();
+    buildTable();
+    buildCoins();
+    buildButtons();
+    buildTimers();
+    experiment_.Form1_Load();
+}
+
+Form1::~Form1()
+{
+    delete form2_;
+}
+
+void Form1::buildTitleStrip()
+{
+    auto* title = addCell(QString::fromUtf8(form1::title.name), form1::title.rect,
+        QString::fromUtf8(form1::title.text), form1::title.points);
+    title->setFont(designFont(form1::title.points, form1::title.bold));
+    title->setAutoFillBackground(true);
+    setColour(title, QPalette::Window, form1::cyan);
+
+    auto* line = new QWidget(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setGeometry(form1::line1);
+    line->setAutoFillBackground(true);
+    setColour(line, QPalette::Window, Qt::black);
+}
+
+void Form1::buildTable()
+{
+    using namespace form1;
+    for (const HeaderRow& row : headers) {
+        for (int r = 0; r < blocks; ++r) {
+            const char* text = (r == 3 || r == 5) ? row.captionWithSpace : row.caption;
+            addCell(QString::fromUtf8(row.names[r]), headerRect(r, row.rowTop),
+                QString::fromUtf8(text), row.points);
+        }
+    }
+    for (int k = 1; k <= tossesPerRun; ++k) {
+        addCell(QStringLiteral("Lab(%1)").arg(k), cellRect(k, numberRowTop), QString::number(k),
+            cellPoints);
+        labme_[k]
+            = addCell(QStringLiteral("Labme(%1)").arg(k), cellRect(k, faceRowTop), {}, cellPoints);
+        tm_[k]
+            = addCell(QStringLiteral("tm(%1)").arg(k), cellRect(k, changeRowTop), {}, cellPoints);
+        for (QLabel* cell : { labme_[k], tm_[k] }) {
+            cell->setAutoFillBackground(true);
+            setColour(cell, QPalette::Window, white);
+        }
+    }
+}
+
+QLabel* Form1::addCell(const QString& name, const QRect& rect, const QString& text, qreal points)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setFont(designFont(points, true));
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignCenter);
+    setColour(label, QPalette::WindowText, Qt::black);
+    return label;
+}
+
+void Form1::buildCoins()
+{
+    for (int k = 1; k <= 2; ++k) {
+        coin_[k] = new QLabel(this);
+        coin_[k]->setObjectName(QStringLiteral("coin(%1)").arg(k));
+        coin_[k]->setGeometry(form1::coinRect);
+        coin_[k]->setPixmap(coinPicture(k, devicePixelRatioF()));
+    }
+    coin_[2]->hide();
+}
+
+void Form1::buildButtons()
+{
+    for (int k = 1; k <= 6; ++k) {
+        const ControlDesign& design = form1::buttons[k - 1];
+        auto* button = new CommandButton(QString::fromUtf8(design.text), this);
+        button->setObjectName(QString::fromUtf8(design.name));
+        button->setGeometry(design.rect);
+        button->setFont(designFont(design.points, design.bold));
+        button->setAutoDefault(false);
+        command_[k] = button;
+    }
+    command_[1]->setEnabled(false);
+    command_[1]->hide();
+    command_[1]->setFocusPolicy(Qt::NoFocus);
+    command_[5]->setEnabled(false);
+
+    connect(command_[2], &QPushButton::clicked, this, [this] { experiment_.Command2_Click(); });
+    connect(command_[3], &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(command_[4], &QPushButton::clicked, this, [this] { experiment_.Command4_Click(); });
+    connect(command_[5], &QPushButton::clicked, this, [this] { experiment_.Command5_Click(); });
+    connect(command_[6], &QPushButton::clicked, this, [this] { Command6_Click(); });
+
+    setTabOrder(command_[4], command_[3]);
+    setTabOrder(command_[3], command_[2]);
+    setTabOrder(command_[2], command_[5]);
+    setTabOrder(command_[5], command_[6]);
+    command_[4]->setFocus();
+}
+
+void Form1::buildTimers()
+{
+    timer_[1] = new SwitchedTimer(
+        10, [this] { experiment_.Timer1_Timer(); }, this);
+    timer_[2] = new SwitchedTimer(
+        500, [this] { experiment_.Timer2_Timer(); }, this);
+    timer_[3] = new SwitchedTimer(
+        750, [this] { experiment_.Timer3_Timer(); }, this);
+    for (int k = 1; k <= 3; ++k)
+        timer_[k]->setObjectName(QStringLiteral("Timer%1").arg(k));
+}
+
+void Form1::setButtonEnabled(Button button, bool enabled)
+{
+    command_[static_cast<int>(button)]->setEnabled(enabled);
+}
+
+void Form1::setTimerEnabled(Timer timer, bool enabled)
+{
+    timer_[static_cast<int>(timer)]->setEnabled(enabled);
+}
+
+void Form1::setCoinVisible(int k, bool visible)
+{
+    coin_[k]->setVisible(visible);
+}
+
+void Form1::setLabmeCaption(int k, const std::string& caption)
+{
+    labme_[k]->setText(QString::fromStdString(caption));
+}
+
+void Form1::setTmCaption(int k, const std::string& caption)
+{
+    tm_[k]->setText(QString::fromStdString(caption));
+}
+
+void Form1::setLabmeForeColor(int k, Rgb colour)
+{
+    setColour(labme_[k], QPalette::WindowText, QColor(colour.r, colour.g, colour.b));
+}
+
+bool Form1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !ending_)
+        experiment_.Form1_Activate();
+    return QWidget::event(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // A close from the window system (Alt+F4, logout) ends the program as Exit does, so no
+    // timers or help window outlive the main window.
+    event->accept();
+    endProgram();
+}
+
+void Form1::Command3_Click()
+{
+    cues_.playCue("endpinpon.wav");
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Morvane"),
+        QStringLiteral("This software will exit."), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("exitBox"));
+    if (box.exec() == QMessageBox::Ok)
+        endProgram();
+}
+
+void Form1::Command6_Click()
+{
+    cues_.playCue("pinpon.wav");
+    if (!form2_)
+        form2_ = new Form2();
+    form2_->show();
+    form2_->raise();
+    form2_->activateWindow();
+}
+
+void Form1::endProgram()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    for (int k = 1; k <= 3; ++k)
+        timer_[k]->setEnabled(false);
+    delete form2_;
+    hide();
+    QCoreApplication::exit(0);
+}
+
+} // namespace morvane

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <array>
+
+namespace morvane {
+
+// The main window's design, in twips as it was drawn: 15 twips make one pixel at 96 dpi.
+constexpr int twipsPerPixel = 15;
+constexpr QRect fromTwips(int left, int top, int width, int height)
+{
+    return { left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
+        height / twipsPerPixel };
+}
+
+struct ControlDesign {
+    const char* name;
+    const char* text;
+    QRect rect; // pixels
+    qreal points;
+    bool bold;
+};
+
+namespace form1 {
+
+inline constexpr QRect clientArea = fromTwips(2520, 1485, 10470, 8685);
+inline constexpr const char* caption = "Morvane 1 （Simulation with coin toss）";
+
+inline constexpr std::array<ControlDesign, 6> buttons { {
+    { "Command1", "コイン止まる", fromTwips(240, 7800, 855, 495), 12, true },
+    { "Command2", "Init", fromTwips(9480, 0, 975, 375), 9, false },
+    { "Command3", "Exit", fromTwips(0, 0, 975, 375), 9, false },
+    { "Command4", "AutoStart", fromTwips(4680, 7920, 1335, 495), 12, true },
+    { "Command5", "AutoStop", fromTwips(3000, 7920, 1335, 495), 12, true },
+    { "Command6", "Help", fromTwips(8520, 0, 975, 375), 9, false },
+} };
+
+inline constexpr ControlDesign title { "Label1", "Morvane (part 1)", fromTwips(1680, 0, 6135, 375),
+    15.75, true };
+inline constexpr QRect line1 { 0, 360 / twipsPerPixel, 10440 / twipsPerPixel + 1, 1 };
+inline constexpr QRect coinRect = fromTwips(6840, 7920, 480, 480);
+
+inline constexpr int blocks = 6;
+inline constexpr int columnsPerBlock = 17;
+inline constexpr qreal cellPoints = 15;
+
+// Top edges, in twips, of the three rows of block r.
+constexpr int numberRowTop(int r)
+{
+    return 600 + 1200 * r;
+}
+constexpr int faceRowTop(int r)
+{
+    return 960 + 1200 * r;
+}
+constexpr int changeRowTop(int r)
+{
+    return 1320 + 1200 * r;
+}
+
+// The cell of toss k (1 to 100) in the row whose top edge rowTop gives.
+constexpr QRect cellRect(int k, int (*rowTop)(int))
+{
+    const int r = (k - 1) / columnsPerBlock;
+    const int c = (k - 1) % columnsPerBlock;
+    return fromTwips(2040 + 480 * c, rowTop(r), 495, 375);
+}
+
+struct HeaderRow {
+    int (*rowTop)(int);
+    const char* caption;
+    const char* captionWithSpace; // blocks 3 and 5 carry a trailing space in the number row
+    qreal points;
+    std::array<const char*, blocks> names;
+};
+
+inline constexpr std::array<HeaderRow, 3> headers { {
+    { numberRowTop, "Number of times", "Number of times ", 9.75,
+        { "Label2", "Label3", "Label6", "Label8", "Label16", "Label19" } },
+    { faceRowTop, "Front or Back", "Front or Back", 11.25,
+        { "Label4", "Label5", "Label7", "Label9", "Label11", "Label18" } },
+    { changeRowTop, "Number of change", "Number of change", 9,
+        { "Label12", "Label13", "Label14", "Label15", "Label10", "Label17" } },
+} };
+
+constexpr QRect headerRect(int r, int (*rowTop)(int))
+{
+    return fromTwips(240, rowTop(r), 1815, 375);
+}
+
+inline const QColor cyan { 0, 255, 255 };
+inline const QColor white { 255, 255, 255 };
+
+} // namespace form1
+} // namespace morvane
