@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "CommandButton.h"
+#include "FitText.h"
 #include "Fonts.h"
 #include "Form1Layout.h"
 #include "Form2.h"
@@ -15,6 +16,13 @@
 namespace morvane {
 
 namespace {
+
+void setCellText(QLabel* cell, const QString& text)
+{
+    const int room = cell->contentsRect().width();
+    cell->setFont(fittedFont(cell->font(), text, room));
+    cell->setText(text);
+}
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -53,6 +61,11 @@ Form1::Form1(CuePlayer& cues, RandomSource& random, TimeOfDay& clock, QWidget* p
 Form1::~Form1()
 {
     delete form2_;
+}
+
+Form2* Form1::helpWindow() const
+{
+    return form2_;
 }
 
 void Form1::buildTitleStrip()
@@ -96,7 +109,7 @@ void Form1::buildTable()
 
 QLabel* Form1::addCell(const QString& name, const QRect& rect, const QString& text, qreal points)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setFont(designFont(points, true));
@@ -104,6 +117,7 @@ QLabel* Form1::addCell(const QString& name, const QRect& rect, const QString& te
     label->setLineWidth(1);
     label->setAlignment(Qt::AlignCenter);
     setColour(label, QPalette::WindowText, Qt::black);
+    setCellText(label, text);
     return label;
 }
 
@@ -176,12 +190,12 @@ void Form1::setCoinVisible(int k, bool visible)
 
 void Form1::setLabmeCaption(int k, const std::string& caption)
 {
-    labme_[k]->setText(QString::fromStdString(caption));
+    setCellText(labme_[k], QString::fromStdString(caption));
 }
 
 void Form1::setTmCaption(int k, const std::string& caption)
 {
-    tm_[k]->setText(QString::fromStdString(caption));
+    setCellText(tm_[k], QString::fromStdString(caption));
 }
 
 void Form1::setLabmeForeColor(int k, Rgb colour)

@@ -31,7 +31,7 @@ public:
     void setLabmeForeColor(int k, Rgb colour) override;
 
     const Experiment& experiment() const { return experiment_; }
-    Form2* helpWindow() const { return form2_; }
+    Form2* helpWindow() const;
 
 protected:
     bool event(QEvent* event) override;

@@ -4,6 +4,7 @@ namespace morvane {
 
 SwitchedTimer::SwitchedTimer(int intervalMs, std::function<void()> onTick, QObject* parent)
     : QObject(parent)
+    , timer_(this)
     , onTick_(std::move(onTick))
 {
     // Coarse timers may slip by 5 %; the toss rhythm needs millisecond accuracy.

@@ -1,0 +1,197 @@
+#include "Fonts.h"
+#include "Form1.h"
+#include "ScriptedRandom.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace morvane;
+
+namespace {
+
+QRect twips(int left, int top, int width, int height)
+{
+    return { left / 15, top / 15, width / 15, height / 15 };
+}
+
+} // namespace
+
+class Form1LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        form_ = std::make_unique<Form1>(cues_, random_, clock_);
+    }
+
+    void window()
+    {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Morvane 1 （Simulation with coin toss）"));
+        QCOMPARE(form_->geometry(), twips(2520, 1485, 10470, 8685));
+        const Qt::WindowFlags flags = form_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        for (Qt::WindowType button : { Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                 Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint })
+            QVERIFY2(!flags.testFlag(button), "the title bar must offer no window buttons");
+        QVERIFY(!form_->windowIcon().isNull());
+        QCOMPARE(form_->windowIcon().pixmap(32, 32).toImage().pixelColor(1, 1), QColor(0, 0, 255));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+
+        auto row = [](const char* name, QRect rect, const char* text, int px, bool bold) {
+            QTest::addRow("%s", name)
+                << QString::fromUtf8(name) << rect << QString::fromUtf8(text) << px << bold;
+        };
+        row("Command3", twips(0, 0, 975, 375), "Exit", 12, false);
+        row("Label1", twips(1680, 0, 6135, 375), "Morvane (part 1)", 21, true);
+        row("Command6", twips(8520, 0, 975, 375), "Help", 12, false);
+        row("Command2", twips(9480, 0, 975, 375), "Init", 12, false);
+        row("Command1", twips(240, 7800, 855, 495), "コイン止まる", 16, true);
+        row("Command5", twips(3000, 7920, 1335, 495), "AutoStop", 16, true);
+        row("Command4", twips(4680, 7920, 1335, 495), "AutoStart", 16, true);
+        row("Label2", twips(240, 600, 1815, 375), "Number of times", 13, true);
+        row("Label8", twips(240, 4200, 1815, 375), "Number of times ", 13, true);
+        row("Label19", twips(240, 6600, 1815, 375), "Number of times ", 13, true);
+        row("Label16", twips(240, 5400, 1815, 375), "Number of times", 13, true);
+        row("Label4", twips(240, 960, 1815, 375), "Front or Back", 15, true);
+        row("Label18", twips(240, 6960, 1815, 375), "Front or Back", 15, true);
+        row("Label12", twips(240, 1320, 1815, 375), "Number of change", 12, true);
+        row("Label10", twips(240, 6120, 1815, 375), "Number of change", 12, true);
+        row("Lab(1)", twips(2040, 600, 495, 375), "1", 20, true);
+        row("Labme(17)", twips(9720, 960, 495, 375), "", 20, true);
+        row("tm(18)", twips(2040, 2520, 495, 375), "", 20, true);
+        row("Lab(83)", twips(8760, 5400, 495, 375), "83", 20, true);
+        row("Lab(86)", twips(2040, 6600, 495, 375), "86", 20, true);
+        row("Labme(100)", twips(8760, 6960, 495, 375), "", 20, true);
+        row("tm(100)", twips(8760, 7320, 495, 375), "", 20, true);
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        QWidget* widget = form_->findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->geometry(), rect);
+        QTEST(widget->font().pixelSize(), "pixelSize");
+        QTEST(widget->font().bold(), "bold");
+        QCOMPARE(widget->font().family(), designFamily());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QTEST(label->text(), "text");
+            QCOMPARE(label->alignment(), Qt::AlignCenter);
+            QCOMPARE(label->frameShape(), QFrame::Box);
+        } else {
+            QTEST(qobject_cast<QPushButton*>(widget)->text(), "text");
+        }
+    }
+
+    void lineAndCoins()
+    {
+        auto* line = form_->findChild<QWidget*>("Line1");
+        QVERIFY(line);
+        QCOMPARE(line->geometry(), QRect(0, 24, 697, 1));
+        QCOMPARE(line->palette().color(QPalette::Window), QColor(Qt::black));
+        for (int k : { 1, 2 }) {
+            auto* coin = form_->findChild<QLabel*>(QStringLiteral("coin(%1)").arg(k));
+            QVERIFY(coin);
+            QCOMPARE(coin->geometry(), twips(6840, 7920, 480, 480));
+            QCOMPARE(coin->isVisibleTo(form_.get()), k == 1);
+        }
+    }
+
+    void tableCells()
+    {
+        // The 300 cells and 18 headers, each where its block and column put it.
+        int numberCells = 0;
+        for (int k = 1; k <= 100; ++k) {
+            const int r = (k - 1) / 17;
+            const int c = (k - 1) % 17;
+            auto* number = form_->findChild<QLabel*>(QStringLiteral("Lab(%1)").arg(k));
+            auto* face = form_->findChild<QLabel*>(QStringLiteral("Labme(%1)").arg(k));
+            auto* change = form_->findChild<QLabel*>(QStringLiteral("tm(%1)").arg(k));
+            QVERIFY(number && face && change);
+            numberCells += number->text() == QString::number(k);
+            QCOMPARE(face->pos(), QPoint((2040 + 480 * c) / 15, (960 + 1200 * r) / 15));
+            QCOMPARE(change->pos(), QPoint((2040 + 480 * c) / 15, (1320 + 1200 * r) / 15));
+            QCOMPARE(face->text(), QString());
+            QCOMPARE(change->palette().color(QPalette::Window), QColor(255, 255, 255));
+            QVERIFY(face->autoFillBackground() && change->autoFillBackground());
+            QVERIFY(!number->autoFillBackground());
+        }
+        QCOMPARE(numberCells, 100);
+        auto* title = form_->findChild<QLabel*>("Label1");
+        QCOMPARE(title->palette().color(QPalette::Window), QColor(0, 255, 255));
+        QVERIFY(title->autoFillBackground());
+    }
+
+    void japaneseFaceStandsIn()
+    {
+        // fontconfig alone would hand back DejaVu Sans, which has no kana, for the design name.
+        const QFontInfo info(form_->font());
+        QVERIFY2(info.family().contains("Gothic") || info.family().contains("CJK"),
+            qPrintable(info.family()));
+        QVERIFY(QFontMetrics(form_->font()).inFont(QChar(0x8868))); // 表
+        QVERIFY(QFontMetrics(form_->font()).inFont(QChar(0x88CF))); // 裏
+    }
+
+    void captionsFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sample");
+        for (const char* name : { "Command2", "Command3", "Command4", "Command5", "Command6",
+                 "Label1", "Label2", "Label8", "Label4", "Label12" })
+            QTest::addRow("%s", name) << QString::fromUtf8(name) << QString();
+        QTest::addRow("front in a face cell") << "Labme(1)" << QStringLiteral("表");
+        QTest::addRow("back in a face cell") << "Labme(1)" << QStringLiteral("裏");
+        QTest::addRow("balance -12") << "tm(1)" << QStringLiteral("-12");
+        QTest::addRow("balance -99") << "tm(1)" << QStringLiteral("-99");
+        QTest::addRow("balance -100") << "tm(1)" << QStringLiteral("-100");
+        QTest::addRow("number 100") << "Lab(100)" << QString();
+    }
+
+    void captionsFit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sample);
+        QWidget* widget = form_->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QString text = sample;
+        if (auto* cell = qobject_cast<QLabel*>(widget); cell && !sample.isEmpty()) {
+            const int k = cell->objectName().section('(', 1).chopped(1).toInt();
+            if (cell->objectName().startsWith("tm"))
+                form_->setTmCaption(k, sample.toStdString());
+            else
+                form_->setLabmeCaption(k, sample.toStdString());
+        }
+        if (text.isEmpty()) {
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                text = label->text();
+            else
+                text = qobject_cast<QPushButton*>(widget)->text();
+        }
+        const int width = QFontMetrics(widget->font()).horizontalAdvance(text.trimmed());
+        const int room = widget->width() - 2;
+        QVERIFY2(width <= room, qPrintable(QStringLiteral("%1 px in %2 px").arg(width).arg(room)));
+    }
+
+private:
+    test::RecordingCues cues_;
+    test::ScriptedRandom random_;
+    test::FixedTimeOfDay clock_;
+    std::unique_ptr<Form1> form_;
+};
+
+QTEST_MAIN(Form1LayoutTest)
+#include "form1_layout_test.moc"
