@@ -1,0 +1,85 @@
+// Shows the help window beside a second window under a real window manager and reports, one line
+// on stdout per event, each activation of the help window and how many lines it then shows.
+// The canvas is cleared whenever the help window loses the activation, so a report of all lines
+// on the next activation proves that the activation printed them again.
+#include "Fonts.h"
+#include "Form2.h"
+#include "HelpCanvas.h"
+#include "HelpText.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void report(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+class ActivationWatch : public QObject {
+public:
+    explicit ActivationWatch(morvane::Form2* form)
+        : canvas_(form->findChild<morvane::HelpCanvas*>(QStringLiteral("Picture1")))
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            ++activations_;
+            // Read the canvas once the window has handled its own activation.
+            QTimer::singleShot(0, this, [this] { reportLines(); });
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            canvas_->cls();
+            report(QStringLiteral("deactivated"));
+        }
+        return false;
+    }
+
+private:
+    void reportLines()
+    {
+        if (!canvas_)
+            return;
+        const bool same = canvas_->lines() == morvane::helpLines();
+        report(QStringLiteral("activated %1 lines %2 %3")
+                   .arg(activations_)
+                   .arg(canvas_->lines().size())
+                   .arg(same ? QStringLiteral("text-ok") : QStringLiteral("text-wrong")));
+    }
+
+    QPointer<morvane::HelpCanvas> canvas_;
+    int activations_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    morvane::installFontSubstitutes();
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("help-probe-other"));
+    other.setGeometry(850, 100, 240, 120);
+    other.show();
+
+    auto* form = new morvane::Form2;
+    ActivationWatch watch(form);
+    QObject::connect(form, &QObject::destroyed, &app, [] {
+        report(QStringLiteral("destroyed"));
+        QCoreApplication::quit();
+    });
+    form->show();
+    form->raise();
+    form->activateWindow();
+    report(QStringLiteral("windows %1 %2").arg(form->winId()).arg(other.winId()));
+    return app.exec();
+}

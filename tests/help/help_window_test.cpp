@@ -1,0 +1,351 @@
+#include "Fonts.h"
+#include "Form2.h"
+#include "HelpCanvas.h"
+#include "HelpText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+using namespace morvane;
+
+namespace {
+
+// The window's design in twips; 15 twips are one pixel.
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return { left / 15, top / 15, width / 15, height / 15 };
+}
+
+// Condensing a line further than this would no longer read well.
+constexpr qreal legibleScale = 0.85;
+
+// A help window opened the way the main window opens it, deleted at the end unless closed.
+struct OpenForm {
+    QPointer<Form2> form { new Form2 };
+
+    OpenForm()
+    {
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
+    ~OpenForm() { delete form.data(); }
+
+    HelpCanvas* picture() const { return form->findChild<HelpCanvas*>(QStringLiteral("Picture1")); }
+    QPushButton* close() const { return form->findChild<QPushButton*>(QStringLiteral("Command1")); }
+};
+
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Pixels of the canvas's inside that are not white.
+int inkInside(HelpCanvas* canvas)
+{
+    const QImage image = canvas->grab().toImage();
+    const QRect inside = canvas->contentsRect();
+    int ink = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += image.pixelColor(x, y) != Qt::white;
+    return ink;
+}
+
+enum class CloseBy {
+    CloseClick,
+    ReturnOnClose,
+    EnterOnClose,
+    SpaceOnClose,
+    WindowSystem,
+    EscapeOnClose,
+    ReturnOnPicture
+};
+
+} // namespace
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void window();
+    void titleBarHints_data();
+    void titleBarHints();
+    void controls_data();
+    void controls();
+    void closeButtonUsesThePlatformFont();
+    void canvasLook();
+    void focusStartsOnCloseThenTabsToCanvas();
+    void activationPrintsTheTextOnce();
+    void returningToTheWindowReprints();
+    void storedLinesSurviveARepaint();
+    void everyLineFitsInsideTheCanvas_data();
+    void everyLineFitsInsideTheCanvas();
+    void closing_data();
+    void closing();
+};
+
+void HelpWindowTest::initTestCase()
+{
+    installFontSubstitutes();
+}
+
+// The main window relies on the help window destroying itself and on its first placement.
+void HelpWindowTest::window()
+{
+    OpenForm open;
+    Form2* form = open.form;
+    QCOMPARE(
+        form->windowTitle(), QStringLiteral("Morvane 1＿Help（Problem and Opperation method）"));
+    QCOMPARE(form->geometry(), fromTwips(3090, 2040, 9255, 8190));
+    QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY2(form->minimumSize() != form->maximumSize(), "the border must stay resizable");
+    QVERIFY2(!form->testAttribute(Qt::WA_SetPalette), "the background is the platform's");
+
+    const QList<QSize> sizes = form->windowIcon().availableSizes();
+    QVERIFY2(!sizes.isEmpty(), "without an icon of its own it shows the application's");
+    const QImage icon = form->windowIcon().pixmap(sizes.first()).toImage();
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            QCOMPARE(icon.pixelColor(x, y).alpha(), 0);
+}
+
+void HelpWindowTest::titleBarHints_data()
+{
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<bool>("wanted");
+    QTest::addRow("top-level window") << int(Qt::Window) << true;
+    QTest::addRow("customised title bar") << int(Qt::CustomizeWindowHint) << true;
+    QTest::addRow("title shown") << int(Qt::WindowTitleHint) << true;
+    QTest::addRow("no system menu") << int(Qt::WindowSystemMenuHint) << false;
+    QTest::addRow("no minimise button") << int(Qt::WindowMinimizeButtonHint) << false;
+    QTest::addRow("no maximise button") << int(Qt::WindowMaximizeButtonHint) << false;
+    QTest::addRow("no close button") << int(Qt::WindowCloseButtonHint) << false;
+    QTest::addRow("not always on top") << int(Qt::WindowStaysOnTopHint) << false;
+}
+
+// A close box would let the user end the window past its own Close button.
+void HelpWindowTest::titleBarHints()
+{
+    QFETCH(int, hint);
+    QFETCH(bool, wanted);
+    Form2 form;
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowType(hint)), wanted);
+}
+
+void HelpWindowTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("takesFocus");
+    QTest::addRow("Close button at the top right")
+        << "Command1"
+        << "QPushButton" << fromTwips(8400, 0, 735, 375) << true;
+    // From 9120, 360 to 120, 360, both ends drawn.
+    QTest::addRow("line under the button strip") << "Line1"
+                                                 << "QFrame" << QRect(8, 24, 601, 1) << false;
+    QTest::addRow("text canvas below the line")
+        << "Picture1"
+        << "morvane::HelpCanvas" << fromTwips(120, 480, 9015, 7575) << true;
+}
+
+void HelpWindowTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QRect, rect);
+    QFETCH(bool, takesFocus);
+    Form2 form;
+    auto* control = form.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QVERIFY(control->inherits(qPrintable(className)));
+    QCOMPARE(control->geometry(), rect);
+    QCOMPARE(control->focusPolicy() != Qt::NoFocus, takesFocus);
+}
+
+// Only the Close button keeps the platform's face; a default button would take Enter from it.
+void HelpWindowTest::closeButtonUsesThePlatformFont()
+{
+    Form2 form;
+    auto* close = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QVERIFY(close->font().family() != designFamily());
+    QVERIFY(!close->isDefault());
+    QVERIFY(!close->autoDefault());
+}
+
+// Black text on white inside a single black border, in the design face at 15 px.
+void HelpWindowTest::canvasLook()
+{
+    OpenForm open;
+    HelpCanvas* canvas = open.picture();
+    QCOMPARE(canvas->font().family(), designFamily());
+    QCOMPARE(QFontInfo(canvas->font()).pixelSize(), 15);
+
+    canvas->cls();
+    const QRect inside = canvas->contentsRect();
+    QCOMPARE(inside, canvas->rect().adjusted(1, 1, -1, -1));
+    QCOMPARE(inkInside(canvas), 0);
+    const QImage bare = canvas->grab().toImage();
+    QCOMPARE(bare.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(bare.pixelColor(canvas->width() - 1, canvas->height() - 1), QColor(Qt::black));
+
+    canvas->print(QStringLiteral("■■■■"));
+    const QImage printed = canvas->grab().toImage();
+    QCOMPARE(printed.pixelColor(inside.left() + 7, inside.top() + 7), QColor(Qt::black));
+}
+
+// Enter at the window's opening would otherwise go nowhere, and Tab must reach the canvas.
+void HelpWindowTest::focusStartsOnCloseThenTabsToCanvas()
+{
+    OpenForm open;
+    activate(open.form);
+    QCOMPARE(QApplication::focusWidget(), open.close());
+    QTest::keyClick(open.close(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), open.picture());
+    QTest::keyClick(open.picture(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), open.close());
+}
+
+// Each Help click activates the window again; printing without clearing would repeat the text.
+void HelpWindowTest::activationPrintsTheTextOnce()
+{
+    OpenForm open;
+    activate(open.form);
+    QCOMPARE(open.picture()->lines(), helpLines());
+    for (int i = 0; i < 2; ++i) {
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(open.form, &activation);
+    }
+    QCOMPARE(open.picture()->lines(), helpLines());
+}
+
+// Coming back from the main window must print the text anew, as every activation does.
+void HelpWindowTest::returningToTheWindowReprints()
+{
+    OpenForm open;
+    QWidget other;
+    other.setGeometry(700, 100, 200, 100);
+    other.show();
+    activate(open.form);
+    for (int round = 0; round < 3; ++round) {
+        activate(&other);
+        open.picture()->cls();
+        activate(open.form);
+        QCOMPARE(open.picture()->lines(), helpLines());
+    }
+}
+
+// A canvas that drew only when printed would come back blank after being covered.
+void HelpWindowTest::storedLinesSurviveARepaint()
+{
+    OpenForm open;
+    HelpCanvas* canvas = open.picture();
+    canvas->cls();
+    for (const QString& line : helpLines())
+        canvas->print(line);
+    const QImage first = canvas->grab().toImage();
+    QVERIFY(inkInside(canvas) > 1000);
+
+    canvas->hide();
+    canvas->show();
+    canvas->repaint();
+    QCOMPARE(canvas->grab().toImage(), first);
+
+    canvas->cls();
+    QCOMPARE(inkInside(canvas), 0);
+}
+
+void HelpWindowTest::everyLineFitsInsideTheCanvas_data()
+{
+    QTest::addColumn<int>("number");
+    for (int number = 1; number <= helpLines().size(); ++number)
+        QTest::addRow("line %d", number) << number;
+}
+
+// The canvas never wraps, so a line wider than the canvas would lose its end at the border.
+void HelpWindowTest::everyLineFitsInsideTheCanvas()
+{
+    QFETCH(int, number);
+    Form2 form;
+    auto* canvas = form.findChild<HelpCanvas*>(QStringLiteral("Picture1"));
+    const QString line = helpLines().at(number - 1);
+    const QFontMetricsF metrics(canvas->font());
+    const QRect inside = canvas->contentsRect();
+    const qreal scale = canvas->horizontalScale(line);
+    const qreal natural = qMax(metrics.horizontalAdvance(line), metrics.boundingRect(line).right());
+    const QString figures = QStringLiteral("%1 at %2 px: %3 px drawn %4 wide into %5 px")
+                                .arg(QFontInfo(canvas->font()).family())
+                                .arg(QFontInfo(canvas->font()).pixelSize())
+                                .arg(natural, 0, 'f', 1)
+                                .arg(scale, 0, 'f', 3)
+                                .arg(inside.width());
+    QVERIFY2(natural * scale <= inside.width() + 0.01, qPrintable(figures));
+    QVERIFY2(scale >= legibleScale, qPrintable(figures));
+    QVERIFY2(number * QFontMetrics(canvas->font()).lineSpacing() <= inside.height(),
+        qPrintable(QStringLiteral("line %1 falls below the bottom border").arg(number)));
+    if (scale < 1.0)
+        qInfo().noquote() << figures;
+}
+
+void HelpWindowTest::closing_data()
+{
+    QTest::addColumn<CloseBy>("by");
+    QTest::addColumn<bool>("closes");
+    QTest::addRow("Close clicked") << CloseBy::CloseClick << true;
+    QTest::addRow("Return on Close") << CloseBy::ReturnOnClose << true;
+    QTest::addRow("keypad Enter on Close") << CloseBy::EnterOnClose << true;
+    QTest::addRow("Space on Close") << CloseBy::SpaceOnClose << true;
+    QTest::addRow("window-system close request") << CloseBy::WindowSystem << true;
+    QTest::addRow("Escape, no cancel button") << CloseBy::EscapeOnClose << false;
+    QTest::addRow("Return on the canvas, no default button") << CloseBy::ReturnOnPicture << false;
+}
+
+// Close must unload the window so that the next Help creates it afresh; nothing else may.
+void HelpWindowTest::closing()
+{
+    QFETCH(CloseBy, by);
+    QFETCH(bool, closes);
+    OpenForm open;
+    activate(open.form);
+    switch (by) {
+    case CloseBy::CloseClick:
+        open.close()->click();
+        break;
+    case CloseBy::ReturnOnClose:
+        QTest::keyClick(open.close(), Qt::Key_Return);
+        break;
+    case CloseBy::EnterOnClose:
+        QTest::keyClick(open.close(), Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case CloseBy::SpaceOnClose:
+        QTest::keyClick(open.close(), Qt::Key_Space);
+        break;
+    case CloseBy::WindowSystem: {
+        // The route of Alt+F4 or a window manager's close: through the native window.
+        QCloseEvent request;
+        QCoreApplication::sendEvent(open.form->windowHandle(), &request);
+        break;
+    }
+    case CloseBy::EscapeOnClose:
+        QTest::keyClick(open.close(), Qt::Key_Escape);
+        break;
+    case CloseBy::ReturnOnPicture:
+        QTest::keyClick(open.picture(), Qt::Key_Return);
+        break;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(open.form.isNull(), closes);
+}
+
+QTEST_MAIN(HelpWindowTest)
+#include "help_window_test.moc"

@@ -1,0 +1,84 @@
+#include "Form2.h"
+
+#include "CommandButton.h"
+#include "Fonts.h"
+#include "Form1Layout.h"
+#include "HelpCanvas.h"
+#include "HelpText.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPixmap>
+
+namespace morvane {
+
+namespace {
+
+const QString caption = QStringLiteral("Morvane 1＿Help（Problem and Opperation method）");
+constexpr QRect clientArea = fromTwips(3090, 2040, 9255, 8190);
+constexpr QRect closeRect = fromTwips(8400, 0, 735, 375);
+// From 9120, 360 to 120, 360, both ends drawn.
+constexpr QRect line1Rect { 120 / twipsPerPixel, 360 / twipsPerPixel,
+    (9120 - 120) / twipsPerPixel + 1, 1 };
+constexpr QRect pictureRect = fromTwips(120, 480, 9015, 7575);
+constexpr qreal picturePoints = 11.25;
+
+// Without an icon of its own the window would show the application's.
+QIcon noIcon()
+{
+    QPixmap blank(32, 32);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+} // namespace
+
+Form2::Form2(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , command1_(new CommandButton(QStringLiteral("Close"), this))
+    , picture1_(new HelpCanvas(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    setWindowIcon(noIcon());
+    setGeometry(clientArea);
+
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setGeometry(closeRect);
+    // The platform's face, even where the application's font has been set to the design face.
+    command1_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    connect(command1_, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* line1 = new QFrame(this);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    line1->setLineWidth(1);
+    QPalette ink = line1->palette();
+    ink.setColor(QPalette::WindowText, Qt::black);
+    line1->setPalette(ink);
+    line1->setGeometry(line1Rect);
+
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setGeometry(pictureRect);
+    picture1_->setFont(designFont(picturePoints));
+
+    setTabOrder(command1_, picture1_);
+    command1_->setFocus();
+}
+
+bool Form2::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activate();
+    return QWidget::event(event);
+}
+
+void Form2::activate()
+{
+    picture1_->cls();
+    for (const QString& line : helpLines())
+        picture1_->print(line);
+}
+
+} // namespace morvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+
+namespace morvane {
+
+// A text canvas printed on line by line, like a picture box: it remembers what was printed so
+// that it can redraw it whenever it is exposed again.
+class HelpCanvas : public QFrame {
+    Q_OBJECT
+public:
+    explicit HelpCanvas(QWidget* parent = nullptr);
+
+    // Clears the canvas and puts the print position back at its top left.
+    void cls();
+    // Prints one line at the print position, then moves it to the start of the next line.
+    void print(const QString& line);
+
+    const QStringList& lines() const { return lines_; }
+
+    // How much a line is condensed across to fit inside the border: 1 when it fits as it is.
+    qreal horizontalScale(const QString& line) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList lines_;
+};
+
+} // namespace morvane
