@@ -6,6 +6,19 @@
 
 namespace morvane {
 
+namespace {
+
+// The blank run that opens a line; it is kept at full width so that the indents line up.
+qsizetype indentLength(const QString& line)
+{
+    qsizetype n = 0;
+    while (n < line.size() && line.at(n).isSpace())
+        ++n;
+    return n;
+}
+
+} // namespace
+
 HelpCanvas::HelpCanvas(QWidget* parent)
     : QFrame(parent)
 {
@@ -31,14 +44,21 @@ void HelpCanvas::print(const QString& line)
     update();
 }
 
+qreal HelpCanvas::indentWidth(const QString& line) const
+{
+    return QFontMetricsF(font()).horizontalAdvance(line.left(indentLength(line)));
+}
+
 qreal HelpCanvas::horizontalScale(const QString& line) const
 {
     // The program never wraps, and no Japanese face at hand is as narrow as the design face, so
-    // a line too wide for the canvas is drawn condensed rather than cut off at the border.
+    // text too wide for the canvas is drawn condensed rather than cut off at the border.
     const QFontMetricsF metrics(font());
-    // Some glyphs reach past their advance; their ink must stay inside as well.
-    const qreal width = qMax(metrics.horizontalAdvance(line), metrics.boundingRect(line).right());
-    const qreal room = contentsRect().width();
+    // Only the ink must stay inside: trailing blanks leave none, some glyphs reach past their
+    // advance.
+    const QString text = line.trimmed();
+    const qreal width = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    const qreal room = contentsRect().width() - indentWidth(line);
     return width > room ? room / width : 1.0;
 }
 
@@ -53,9 +73,9 @@ void HelpCanvas::paintEvent(QPaintEvent* event)
     int top = contentsRect().top();
     for (const QString& line : lines_) {
         painter.save();
-        painter.translate(contentsRect().left(), top + metrics.ascent());
+        painter.translate(contentsRect().left() + indentWidth(line), top + metrics.ascent());
         painter.scale(horizontalScale(line), 1.0);
-        painter.drawText(0, 0, line);
+        painter.drawText(0, 0, line.trimmed());
         painter.restore();
         top += metrics.lineSpacing();
     }

@@ -19,7 +19,10 @@ public:
 
     const QStringList& lines() const { return lines_; }
 
-    // How much a line is condensed across to fit inside the border: 1 when it fits as it is.
+    // Width of the blanks that open a line, drawn as they are.
+    qreal indentWidth(const QString& line) const;
+    // How much the text after the indent is condensed across to fit inside the border: 1 when it
+    // fits as it is.
     qreal horizontalScale(const QString& line) const;
 
 protected:
