@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MediaControl.h"
+#include "PulsePlayer.h"
+
+#include <string>
+
+namespace morvane {
+
+// The program's multimedia control: opens a wave file by name, relative to the current folder,
+// and plays it on the default audio output without waiting for it. Commands it cannot carry out
+// (no such file, not a wave file, nothing open, no sound server) do nothing.
+class MMControl : public MediaControl {
+public:
+    void setCommand(const std::string& command) override;
+    void setFileName(const std::string& fileName) override;
+
+private:
+    void stop();
+    void close();
+    void open();
+    void sound();
+
+    std::string fileName_;
+    PulsePlayer player_;
+};
+
+} // namespace morvane

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Runs a command against a private PulseAudio server whose default sink is a null sink named
+# morvane_null, so that tests can record what was played from morvane_null.monitor.
+# Usage: with-pulse.sh <command> [args...]
+set -eu
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/morvane-pulse.XXXXXX")
+mkdir -p "$dir/home" "$dir/runtime"
+chmod 700 "$dir/runtime"
+server_pid=
+
+stop_server() {
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap stop_server EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+export HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/.config"
+export PULSE_SERVER="unix:$dir/native"
+unset PULSE_SINK PULSE_SOURCE
+
+if ! command -v pulseaudio >/dev/null; then
+    echo "with-pulse.sh: pulseaudio is not installed; cannot run the audio test" >&2
+    exit 1
+fi
+
+# -n skips the system configuration; the modules below are all the server needs. Running as root
+# is allowed for a server that is neither a system daemon nor exposed beyond this socket.
+pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
+    --log-target=file:"$dir/server.log" \
+    -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=morvane_null rate=48000 norewinds=1" \
+    -L "module-always-sink" &
+server_pid=$!
+
+tries=0
+until pactl info >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$server_pid" 2>/dev/null; then
+        echo "with-pulse.sh: the private PulseAudio server did not start:" >&2
+        cat "$dir/server.log" >&2 2>/dev/null || true
+        exit 1
+    fi
+    sleep 0.1
+done
+pactl set-default-sink morvane_null
+
+"$@"
