@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QFrame>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -33,7 +32,6 @@ struct OpenForm {
     OpenForm()
     {
         form->show();
-        form->raise();
         form->activateWindow();
     }
     ~OpenForm() { delete form.data(); }
@@ -42,10 +40,10 @@ struct OpenForm {
     QPushButton* close() const { return form->findChild<QPushButton*>(QStringLiteral("Command1")); }
 };
 
-void activate(QWidget* window)
+[[nodiscard]] bool activate(QWidget* window)
 {
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    return QTest::qWaitForWindowActive(window);
 }
 
 // Pixels of the canvas's inside that are not white.
@@ -109,6 +107,13 @@ void HelpWindowTest::window()
     QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY2(form->minimumSize() != form->maximumSize(), "the border must stay resizable");
     QVERIFY2(!form->testAttribute(Qt::WA_SetPalette), "the background is the platform's");
+
+    // Line1, from 9120, 360 to 120, 360: one black pixel row over the canvas's width.
+    const QImage shot = form->grab().toImage();
+    for (int x = 8; x <= 608; ++x)
+        QCOMPARE(shot.pixelColor(x, 24), QColor(Qt::black));
+    QVERIFY(shot.pixelColor(300, 23) != Qt::black);
+    QVERIFY(shot.pixelColor(300, 25) != Qt::black);
 
     const QList<QSize> sizes = form->windowIcon().availableSizes();
     QVERIFY2(!sizes.isEmpty(), "without an icon of its own it shows the application's");
@@ -208,7 +213,7 @@ void HelpWindowTest::canvasLook()
 void HelpWindowTest::focusStartsOnCloseThenTabsToCanvas()
 {
     OpenForm open;
-    activate(open.form);
+    QVERIFY(activate(open.form));
     QCOMPARE(QApplication::focusWidget(), open.close());
     QTest::keyClick(open.close(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), open.picture());
@@ -220,7 +225,7 @@ void HelpWindowTest::focusStartsOnCloseThenTabsToCanvas()
 void HelpWindowTest::activationPrintsTheTextOnce()
 {
     OpenForm open;
-    activate(open.form);
+    QVERIFY(activate(open.form));
     QCOMPARE(open.picture()->lines(), helpLines());
     for (int i = 0; i < 2; ++i) {
         QEvent activation(QEvent::WindowActivate);
@@ -236,11 +241,11 @@ void HelpWindowTest::returningToTheWindowReprints()
     QWidget other;
     other.setGeometry(700, 100, 200, 100);
     other.show();
-    activate(open.form);
+    QVERIFY(activate(open.form));
     for (int round = 0; round < 3; ++round) {
-        activate(&other);
+        QVERIFY(activate(&other));
         open.picture()->cls();
-        activate(open.form);
+        QVERIFY(activate(open.form));
         QCOMPARE(open.picture()->lines(), helpLines());
     }
 }
@@ -282,14 +287,19 @@ void HelpWindowTest::everyLineFitsInsideTheCanvas()
     const QFontMetricsF metrics(canvas->font());
     const QRect inside = canvas->contentsRect();
     const qreal scale = canvas->horizontalScale(line);
-    const qreal natural = qMax(metrics.horizontalAdvance(line), metrics.boundingRect(line).right());
-    const QString figures = QStringLiteral("%1 at %2 px: %3 px drawn %4 wide into %5 px")
-                                .arg(QFontInfo(canvas->font()).family())
-                                .arg(QFontInfo(canvas->font()).pixelSize())
-                                .arg(natural, 0, 'f', 1)
-                                .arg(scale, 0, 'f', 3)
-                                .arg(inside.width());
-    QVERIFY2(natural * scale <= inside.width() + 0.01, qPrintable(figures));
+    const qreal indent = canvas->indentWidth(line);
+    const QString text = line.trimmed();
+    const qreal natural = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    const QString figures
+        = QStringLiteral("%1 at %2 px: %3 px indent + %4 px drawn %5 wide into %6 px")
+              .arg(QFontInfo(canvas->font()).family())
+              .arg(QFontInfo(canvas->font()).pixelSize())
+              .arg(indent, 0, 'f', 1)
+              .arg(natural, 0, 'f', 1)
+              .arg(scale, 0, 'f', 3)
+              .arg(inside.width());
+    QCOMPARE(indent, metrics.horizontalAdvance(line.left(line.indexOf(text))));
+    QVERIFY2(indent + natural * scale <= inside.width() + 0.01, qPrintable(figures));
     QVERIFY2(scale >= legibleScale, qPrintable(figures));
     QVERIFY2(number * QFontMetrics(canvas->font()).lineSpacing() <= inside.height(),
         qPrintable(QStringLiteral("line %1 falls below the bottom border").arg(number)));
@@ -316,7 +326,7 @@ void HelpWindowTest::closing()
     QFETCH(CloseBy, by);
     QFETCH(bool, closes);
     OpenForm open;
-    activate(open.form);
+    QVERIFY(activate(open.form));
     switch (by) {
     case CloseBy::CloseClick:
         open.close()->click();
