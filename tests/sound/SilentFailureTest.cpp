@@ -1,0 +1,223 @@
+// Runs one cue per child process so that everything the cue player prints, at any time up to the
+// end of the process, and the way the process ends can be checked.
+
+#include "MMControl.h"
+#include "SoundCues.h"
+#include "ToneFile.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int reportDescriptor = 3;
+constexpr const char* childFlag = "--play-cue";
+constexpr auto playCueLimit = std::chrono::milliseconds(50);
+constexpr auto childLimit = std::chrono::seconds(10);
+
+const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
+
+// In the child: two cues in a row, the first one timed, then the program ends while the second
+// one may still be sounding.
+int playCueInChild(const char* fileName)
+{
+    MMControl MMControl1;
+    SoundCues cues(MMControl1);
+    const auto start = Clock::now();
+    cues.playCue(fileName);
+    const auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    cues.playCue(fileName);
+    const std::string report = std::to_string(elapsed) + "\n";
+    return write(reportDescriptor, report.data(), report.size()) > 0 ? 0 : 3;
+}
+
+struct ChildRun {
+    bool finished = false;
+    int status = 0;
+    std::string output;
+    double playCueMicroseconds = -1.0;
+};
+
+bool drain(int descriptor, std::string& into)
+{
+    char buffer[4096];
+    const ssize_t count = read(descriptor, buffer, sizeof buffer);
+    if (count > 0)
+        into.append(buffer, static_cast<std::size_t>(count));
+    return count > 0;
+}
+
+void collect(pid_t child, int output, int report, ChildRun& run)
+{
+    std::string reportText;
+    pollfd pipes[] = { { output, POLLIN, 0 }, { report, POLLIN, 0 } };
+    const auto deadline = Clock::now() + childLimit;
+    int open = 2;
+    while (open > 0 && Clock::now() < deadline) {
+        if (poll(pipes, 2, 100) <= 0)
+            continue;
+        for (pollfd& pipe : pipes) {
+            if (pipe.fd >= 0 && pipe.revents != 0
+                && !drain(pipe.fd, pipe.fd == output ? run.output : reportText)) {
+                pipe.fd = -1;
+                --open;
+            }
+        }
+    }
+    if (open > 0)
+        kill(child, SIGKILL);
+    run.finished = open == 0;
+    waitpid(child, &run.status, 0);
+    if (!reportText.empty())
+        run.playCueMicroseconds = std::stod(reportText);
+}
+
+ChildRun runChild(const std::string& fileName)
+{
+    int output[2];
+    int report[2];
+    if (pipe(output) != 0 || pipe(report) != 0)
+        throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, report[1], reportDescriptor);
+    const std::string self = fs::read_symlink("/proc/self/exe");
+    char* argv[] = { const_cast<char*>(self.c_str()), const_cast<char*>(childFlag),
+        const_cast<char*>(fileName.c_str()), nullptr };
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    close(report[1]);
+    ChildRun run;
+    if (spawned == 0)
+        collect(child, output[0], report[0], run);
+    close(output[0]);
+    close(report[0]);
+    return run;
+}
+
+void writeText(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+void writeTruncatedWave(const std::string& name)
+{
+    test::writeToneFile(name, 440.0, 0.5, plainWave);
+    fs::resize_file(name, 30);
+}
+
+// A header whose chunk sizes point far beyond the file, followed by noise.
+void writeCorruptWave(const std::string& name)
+{
+    std::string data = "RIFF\xff\xff\xff\x7fWAVEfmt \xff\xff\x00\x00";
+    for (int i = 0; i < 200; ++i)
+        data += static_cast<char>((i * 37) & 0xff);
+    writeText(name, data);
+}
+
+struct BadCue {
+    const char* name;
+    const char* fileName;
+    std::function<void(const std::string&)> make;
+};
+
+void PrintTo(const BadCue& cue, std::ostream* out)
+{
+    *out << '"' << cue.fileName << '"';
+}
+
+const BadCue badCues[] = {
+    { "GoodWaveForComparison", "good.wav",
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); } },
+    { "MissingFile", "missing.wav", [](const std::string&) {} },
+    { "EmptyFile", "empty.wav", [](const std::string& f) { writeText(f, ""); } },
+    { "TruncatedHeader", "truncated.wav", writeTruncatedWave },
+    { "CorruptHeader", "corrupt.wav", writeCorruptWave },
+    { "TextFile", "text.wav", [](const std::string& f) { writeText(f, "not a sound\n"); } },
+    { "AiffInsteadOfWave", "aiff.wav",
+        [](const std::string& f) {
+            test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100 });
+        } },
+    { "Folder", "folder.wav", [](const std::string& f) { fs::create_directory(f); } },
+    { "NamedPipe", "pipe.wav", [](const std::string& f) { mkfifo(f.c_str(), 0600); } },
+    { "UnreadableFile", "unreadable.wav",
+        [](const std::string& f) {
+            test::writeToneFile(f, 440.0, 0.5, plainWave);
+            fs::permissions(f, fs::perms::none);
+        } },
+    { "DanglingLink", "dangling.wav",
+        [](const std::string& f) { fs::create_symlink("nowhere.wav", f); } },
+    { "EmptyName", "", [](const std::string&) {} },
+};
+
+class SilentFailureTest : public testing::TestWithParam<BadCue> {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = fs::temp_directory_path() / ("morvane-cues-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+    }
+    static void TearDownTestSuite()
+    {
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(folder_);
+    }
+
+    static fs::path folder_;
+};
+
+fs::path SilentFailureTest::folder_;
+
+// A cue file that cannot be played must not hold up, disturb or end the program that asked for it.
+TEST_P(SilentFailureTest, ReturnsAtOnceAndPrintsNothing)
+{
+    const BadCue& cue = GetParam();
+    if (*cue.fileName != '\0')
+        cue.make(cue.fileName);
+    const ChildRun run = runChild(cue.fileName);
+    ASSERT_TRUE(run.finished) << "the program hung";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << "the program ended abnormally, status " << run.status;
+    EXPECT_EQ(run.output, "");
+    ASSERT_GE(run.playCueMicroseconds, 0.0);
+    std::printf(
+        "[ figure   ] playCue(\"%s\") took %.1f us\n", cue.fileName, run.playCueMicroseconds);
+    EXPECT_LT(run.playCueMicroseconds, std::chrono::microseconds(playCueLimit).count());
+}
+
+INSTANTIATE_TEST_SUITE_P(CueFiles, SilentFailureTest, testing::ValuesIn(badCues),
+    [](const testing::TestParamInfo<BadCue>& info) { return info.param.name; });
+
+} // namespace
+} // namespace morvane
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == morvane::childFlag)
+        return morvane::playCueInChild(argv[2]);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

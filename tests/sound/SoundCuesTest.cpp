@@ -1,0 +1,55 @@
+#include "SoundCues.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+class RecordingMediaControl : public MediaControl {
+public:
+    void setCommand(const std::string& command) override
+    {
+        settings.push_back("Command=" + command);
+    }
+    void setFileName(const std::string& fileName) override
+    {
+        settings.push_back("FileName=" + fileName);
+    }
+
+    std::vector<std::string> settings;
+};
+
+class SoundCuesTest : public testing::TestWithParam<const char*> { };
+
+// Without Stop and Close first a new cue would play over the previous one, or open a second one.
+TEST_P(SoundCuesTest, StopsAndClosesThePreviousCueBeforeOpeningAndSoundingTheNamedFile)
+{
+    RecordingMediaControl control;
+    SoundCues cues(control);
+    cues.playCue(GetParam());
+    const std::vector<std::string> expected { "Command=Stop", "Command=Close",
+        std::string("FileName=") + GetParam(), "Command=Open", "Command=Sound" };
+    EXPECT_EQ(control.settings, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(CueFiles, SoundCuesTest, testing::Values("pinpon.wav", "endpinpon.wav"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        return std::string(info.param).starts_with("end") ? "ClosingChime" : "Chime";
+    });
+
+TEST(SoundCues, EveryCueRepeatsTheWholeSequence)
+{
+    RecordingMediaControl control;
+    SoundCues cues(control);
+    cues.playCue("pinpon.wav");
+    cues.playCue("pinpon.wav");
+    ASSERT_EQ(control.settings.size(), 10U);
+    EXPECT_EQ(control.settings[5], "Command=Stop");
+    EXPECT_EQ(control.settings[9], "Command=Sound");
+}
+
+} // namespace
+} // namespace morvane
