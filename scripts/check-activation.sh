@@ -36,23 +36,26 @@ fail() {
     exit 1
 }
 
-# A private display: a cookie of our own, valid for whichever display number Xvfb picks.
+# A private display: the server takes the cookie from the file, a client looks it up by the
+# display number, which is known only once Xvfb has picked it.
 export XAUTHORITY=$work/Xauthority
+cookie=$(mcookie)
 touch "$XAUTHORITY"
-xauth -q -f "$XAUTHORITY" add :0 . "$(mcookie)"
-wild=$(xauth -q -f "$XAUTHORITY" nlist | sed -e 's/^..../ffff/')
-xauth -q -f "$XAUTHORITY" nmerge - <<<"$wild"
+xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
 mkfifo "$work/display" "$work/wm"
 Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -screen 0 1280x800x24 \
     3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-read -r -t "$wait_s" number <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+exec {display_fd}<>"$work/display" # read-write, so that opening never blocks the timeout
+read -r -t "$wait_s" -u "$display_fd" number || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$number
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 openbox --sm-disable --startup "sh -c 'echo up >$work/wm'" >"$work/openbox.log" 2>&1 &
 pids+=($!)
-read -r -t "$wait_s" _ <"$work/wm" || fail "openbox did not start"
+exec {wm_fd}<>"$work/wm"
+read -r -t "$wait_s" -u "$wm_fd" _ || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 coproc PROBE { exec "$probe" 2>"$work/probe.log"; }
 pids+=("$PROBE_PID")
