@@ -57,6 +57,10 @@ pids+=($!)
 exec {wm_fd}<>"$work/wm"
 read -r -t "$wait_s" -u "$wm_fd" _ || fail "openbox did not start: $(cat "$work/openbox.log")"
 
+# Under LeakSanitizer: the session bus library keeps a buffer to the end, which is not ours.
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp
+
 coproc PROBE { exec "$probe" 2>"$work/probe.log"; }
 pids+=("$PROBE_PID")
 out=${PROBE[0]}
