@@ -208,6 +208,38 @@ TEST_P(SilentFailureTest, ReturnsAtOnceAndPrintsNothing)
     EXPECT_LT(run.playCueMicroseconds, std::chrono::microseconds(playCueLimit).count());
 }
 
+// Stops the private sound server (with-pulse.sh names it) for as long as it exists.
+class FrozenServer {
+public:
+    explicit FrozenServer(pid_t server)
+        : server_(server)
+    {
+        kill(server_, SIGSTOP);
+    }
+    ~FrozenServer() { kill(server_, SIGCONT); }
+    FrozenServer(const FrozenServer&) = delete;
+    FrozenServer& operator=(const FrozenServer&) = delete;
+
+private:
+    pid_t server_;
+};
+
+// A server that accepts the connection and then never answers must not freeze the program,
+// neither at the cue nor when it ends.
+TEST_F(SilentFailureTest, HungServerHoldsNothingUp)
+{
+    const char* server = std::getenv("MORVANE_PULSE_PID");
+    ASSERT_NE(server, nullptr) << "run through tests/sound/with-pulse.sh";
+    test::writeToneFile("hung.wav", 440.0, 0.5, plainWave);
+    const FrozenServer frozen(static_cast<pid_t>(std::stol(server)));
+    const ChildRun run = runChild("hung.wav");
+    ASSERT_TRUE(run.finished) << "the program hung";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+    EXPECT_EQ(run.output, "");
+    std::printf("[ figure   ] playCue with a hung server took %.1f us\n", run.playCueMicroseconds);
+    EXPECT_LT(run.playCueMicroseconds, std::chrono::microseconds(playCueLimit).count());
+}
+
 INSTANTIATE_TEST_SUITE_P(CueFiles, SilentFailureTest, testing::ValuesIn(badCues),
     [](const testing::TestParamInfo<BadCue>& info) { return info.param.name; });
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command against a private PulseAudio server whose default sink is a null sink named
 # morvane_null, so that tests can record what was played from morvane_null.monitor.
-# Usage: with-pulse.sh <command> [args...]
+# Usage: with-pulse.sh <command> [args...]; the command finds the server's pid in MORVANE_PULSE_PID.
 set -eu
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/morvane-pulse.XXXXXX")
@@ -30,14 +30,14 @@ if ! command -v pulseaudio >/dev/null; then
     exit 1
 fi
 
-# -n skips the system configuration; the modules below are all the server needs. Running as root
-# is allowed for a server that is neither a system daemon nor exposed beyond this socket.
+# -n skips the system configuration; the modules below are all the server needs. As root the
+# server only warns (into its log), and a private server must not be a --system one.
 pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
     --log-target=file:"$dir/server.log" \
     -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=morvane_null rate=48000 norewinds=1" \
-    -L "module-always-sink" &
+    -L "module-null-sink sink_name=morvane_null rate=48000 norewinds=1" &
 server_pid=$!
+export MORVANE_PULSE_PID="$server_pid"
 
 tries=0
 until pactl info >/dev/null 2>&1; do
