@@ -11,6 +11,8 @@ packages=(
     fontconfig fonts-ipafont-gothic fonts-noto-cjk
     # tests: a display, a window manager, a sound server and tools to look and listen
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+    # packaging checks
+    desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()
