@@ -52,7 +52,7 @@ PulsePlayer::PulsePlayer()
     }
     // Connecting now means the first cue finds the server ready.
     const Lock lock(mainloop_);
-    connect();
+    requestConnect();
 }
 
 PulsePlayer::~PulsePlayer()
@@ -61,6 +61,7 @@ PulsePlayer::~PulsePlayer()
         return;
     {
         const Lock lock(mainloop_);
+        closing_ = true;
         dropStream();
         disconnect();
     }
@@ -85,15 +86,14 @@ void PulsePlayer::start()
     const Lock lock(mainloop_);
     if (!file_ || stream_ != nullptr)
         return;
+    if (context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY) {
+        openStream();
+        return;
+    }
     // A server that was away at the last try may be there now.
     if (context_ == nullptr || isGone(pa_context_get_state(context_)))
-        connect();
-    if (context_ == nullptr)
-        return;
-    if (pa_context_get_state(context_) == PA_CONTEXT_READY)
-        openStream();
-    else
-        startWhenConnected_ = true;
+        requestConnect();
+    startWhenConnected_ = true;
 }
 
 void PulsePlayer::stop()
@@ -105,7 +105,18 @@ void PulsePlayer::stop()
     dropStream();
 }
 
-// No autospawn: starting a server would block the caller until the daemon is up.
+// Reading the client configuration and opening the socket take a few milliseconds; libpulse's
+// thread does that instead of the caller.
+void PulsePlayer::requestConnect()
+{
+    if (connectRequested_)
+        return;
+    connectRequested_ = true;
+    pa_mainloop_api_once(
+        pa_threaded_mainloop_get_api(mainloop_), &PulsePlayer::onConnectRequest, this);
+}
+
+// No autospawn: starting a server would block until the daemon is up.
 void PulsePlayer::connect()
 {
     disconnect();
@@ -184,11 +195,20 @@ void PulsePlayer::finish(pa_stream* stream)
     forget(pa_stream_drain(stream, nullptr, nullptr));
 }
 
+void PulsePlayer::onConnectRequest(pa_mainloop_api*, void* self)
+{
+    auto& player = *static_cast<PulsePlayer*>(self);
+    player.connectRequested_ = false;
+    if (!player.closing_)
+        player.connect();
+}
+
 void PulsePlayer::onContextState(pa_context* context, void* self)
 {
     auto& player = *static_cast<PulsePlayer*>(self);
     const pa_context_state_t state = pa_context_get_state(context);
-    if (state == PA_CONTEXT_READY && player.startWhenConnected_)
+    if (state == PA_CONTEXT_READY && player.startWhenConnected_ && player.file_
+        && player.stream_ == nullptr)
         player.openStream();
     if (state == PA_CONTEXT_READY || isGone(state))
         player.startWhenConnected_ = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 struct pa_context;
+struct pa_mainloop_api;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -30,12 +31,14 @@ public:
 private:
     class Lock;
 
+    void requestConnect();
     void connect();
     void disconnect();
     void openStream();
     void dropStream();
     void feed(pa_stream* stream, std::size_t bytes);
     void finish(pa_stream* stream);
+    static void onConnectRequest(pa_mainloop_api* api, void* self);
     static void onContextState(pa_context* context, void* self);
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self);
 
@@ -44,6 +47,8 @@ private:
     pa_stream* stream_ = nullptr;
     std::unique_ptr<WaveFile> file_;
     bool startWhenConnected_ = false;
+    bool connectRequested_ = false;
+    bool closing_ = false;
 };
 
 } // namespace morvane
