@@ -186,6 +186,8 @@ TEST_F(AudioTest, CueAfterAMissingFileStillSounds)
 
 class GeneratedChimeTest : public AudioTest, public testing::WithParamInterface<const char*> { };
 
+// A broken generated chime, or a bare name looked up anywhere but the current folder, would leave
+// Init, Help and Exit silent.
 TEST_P(GeneratedChimeTest, SoundsWhenPlayedByItsBareName)
 {
     fs::copy_file(

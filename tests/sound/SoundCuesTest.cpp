@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(CueFiles, SoundCuesTest, testing::Values("pinpon.wav", 
         return std::string(info.param).starts_with("end") ? "ClosingChime" : "Chime";
     });
 
+// A second cue that skipped Stop and Close would sound on top of the first.
 TEST(SoundCues, EveryCueRepeatsTheWholeSequence)
 {
     RecordingMediaControl control;
