@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libsndfile1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev
     libgtest-dev libgmock-dev
     # the Japanese faces that stand in for the design face
     fontconfig fonts-ipafont-gothic fonts-noto-cjk
