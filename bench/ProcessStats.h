@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace morvane {
+
+// What the kernel has charged this process for so far.
+struct Usage {
+    double cpuSeconds = 0; // user plus system
+    long contextSwitches = 0; // voluntary plus involuntary: each one is a wake-up or a preemption
+};
+
+Usage processUsage();
+
+// Resident memory of this process in KiB, from one field of /proc/self/status ("VmRSS",
+// "RssAnon", "RssFile"); -1 when the field is missing.
+long statusKb(const char* field);
+
+// CLOCK_MONOTONIC in nanoseconds, comparable across processes on one machine.
+std::int64_t monotonicNs();
+
+} // namespace morvane

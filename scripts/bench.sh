@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Measures the toss rhythm, the cost of a run and the start-up of the main window, first on an
+# idle machine and then with every core kept busy, and prints the figures as Markdown tables.
+# Needs a display: uses $DISPLAY if set, otherwise starts a private Xvfb.
+# Usage: scripts/bench.sh [runs per condition, default 3] [starts per window, default 10]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-3}
+starts=${2:-10}
+bench=$root/build/default/bench
+cd "$root"
+[[ -f build/default/build.ninja ]] || cmake --preset default >/dev/null
+# Only the benchmarks and what they link, so that work in progress elsewhere does not stop them.
+cmake --build --preset default --target rhythm_bench startup_bench >/dev/null
+
+work=$(mktemp -d)
+pids=()
+busy=()
+stop_busy() {
+    for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null || true; done
+    busy=()
+}
+cleanup() {
+    stop_busy
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [[ -z ${DISPLAY:-} ]]; then
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    pids+=($!)
+    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+    [[ -s $work/display ]] || { echo "bench: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(cat "$work/display")
+fi
+export QT_QPA_PLATFORM=xcb
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs)," \
+    "Linux $(uname -r), display $DISPLAY"
+echo
+echo "Toss rhythm: $runs full runs of 100 tosses per condition (about 75 s each); lateness of" \
+    "toss n against 500 + 750 (n - 1) ms from the AutoStart click"
+echo
+"$bench/rhythm_bench" --header
+"$bench/rhythm_bench" --runs "$runs" --label "idle machine" --breakdown "$work/breakdown"
+for _ in $(seq "$(nproc)"); do
+    (while :; do :; done) &
+    busy+=($!)
+done
+"$bench/rhythm_bench" --runs "$runs" --label "$(nproc) busy loops" --breakdown "$work/breakdown"
+stop_busy
+echo
+echo "Where the lateness comes from"
+echo
+"$bench/rhythm_bench" --header --breakdown "$work/breakdown"
+cat "$work/breakdown"
+echo
+echo "Start-up: fork to the first frame of the window drawn, and resident memory then"
+echo
+"$bench/startup_bench" --starts "$starts"
