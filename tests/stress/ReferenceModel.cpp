@@ -147,6 +147,14 @@ std::optional<Phase> ReferenceModel::next(Phase from, Event event)
     return std::nullopt;
 }
 
+Switches ReferenceModel::after(Event event, Switches before)
+{
+    for (const ActionRow& row : actionTable)
+        if (row.event == event)
+            applyMarks(before, row.marks);
+    return before;
+}
+
 bool ReferenceModel::allows(Event event) const
 {
     return next(phase_, event).has_value();
@@ -166,9 +174,7 @@ std::optional<std::string> ReferenceModel::apply(Event event, float draw)
     const std::optional<Phase> to = next(phase_, event);
     if (!to)
         return std::string("the design has no ") + name(event) + " in phase " + name(phase_);
-    for (const ActionRow& row : actionTable)
-        if (row.event == event)
-            applyMarks(switches_, row.marks);
+    switches_ = after(event, switches_);
 
     switch (event) {
     case Event::Init:

@@ -69,6 +69,8 @@ public:
     // The state table: whether these switches are what the phase shows.
     static bool shows(Phase phase, const Switches& s);
     static std::optional<Phase> next(Phase from, Event event);
+    // The enabled-state table: the switches an event leaves behind.
+    static Switches after(Event event, Switches before);
 
 private:
     void toss(float draw);
