@@ -94,6 +94,8 @@ private slots:
         openForm();
         QElapsedTimer elapsed;
         elapsed.start();
+        // Help is enabled only between runs, so one help window opens for sure at the start.
+        click(6, Event::Help);
         int steps = 0;
         while (elapsed.elapsed() < budgetMs) {
             step();
@@ -143,20 +145,36 @@ private:
 
     void clickSomething()
     {
-        static constexpr std::pair<int, Event> choices[]
-            = { { 2, Event::Init }, { 4, Event::AutoStart }, { 5, Event::AutoStop },
-                  { 6, Event::Help }, { 3, Event::Exit } };
-        QList<std::pair<int, Event>> enabled;
-        for (const auto& choice : choices)
-            if (button(choice.first)->isEnabled() && (choice.first != 3 || exits_ < exitsAtMost))
-                enabled << choice;
+        // Weights keep runs going and help windows opening; Exit restarts the window, so rarely.
+        struct Choice {
+            int k;
+            Event event;
+            int weight;
+        };
+        static constexpr Choice choices[] = { { 2, Event::Init, 2 }, { 4, Event::AutoStart, 6 },
+            { 5, Event::AutoStop, 2 }, { 6, Event::Help, 3 }, { 3, Event::Exit, 1 } };
+        QList<Choice> enabled;
+        int total = 0;
+        for (const Choice& c : choices) {
+            if (button(c.k)->isEnabled() && (c.k != 3 || exits_ < exitsAtMost)) {
+                enabled << c;
+                total += c.weight;
+            }
+        }
         if (enabled.isEmpty())
             return;
-        const auto [k, event] = enabled.at(rng_.bounded(int(enabled.size())));
-        if (k == 3) {
+        int pick = rng_.bounded(total);
+        auto chosen = enabled.cbegin();
+        while ((pick -= chosen->weight) >= 0)
+            ++chosen;
+        if (chosen->k == 3)
             exitAndReopen();
-            return;
-        }
+        else
+            click(chosen->k, chosen->event);
+    }
+
+    void click(int k, Event event)
+    {
         const Switches before = switches();
         QTest::mouseClick(button(k), Qt::LeftButton);
         ++clicks_;
