@@ -1,0 +1,27 @@
+#!/bin/sh
+# Runs a command that must refuse to start: it has to exit by itself, quickly, with a non-zero
+# status, no signal and exactly one line on stderr that mentions the expected word.
+# usage: expect-clear-failure.sh WORD COMMAND [ARGS...]
+word=$1
+shift
+err=$(mktemp)
+trap 'rm -f "$err"' EXIT
+ulimit -c 0
+start=$(date +%s)
+timeout 10 "$@" >/dev/null 2>"$err"
+status=$?
+elapsed=$(($(date +%s) - start))
+lines=$(grep -c . "$err")
+fail() {
+    echo "FAIL: $*"
+    echo "--- stderr:"
+    cat "$err"
+    exit 1
+}
+[ "$status" -eq 124 ] && fail "still running after 10 s"
+[ "$status" -ge 128 ] && fail "killed by signal $((status - 128))"
+[ "$status" -eq 0 ] && fail "exited with status 0"
+[ "$elapsed" -gt 5 ] && fail "took ${elapsed} s to give up"
+[ "$lines" -ne 1 ] && fail "$lines lines on stderr instead of one"
+grep -qi -- "$word" "$err" || fail "stderr does not mention '$word'"
+echo "exit status $status after ${elapsed} s: $(cat "$err")"
