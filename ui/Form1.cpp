@@ -37,6 +37,35 @@ QPixmap coinPicture(int k, qreal devicePixelRatio)
     return icon.pixmap(form1::coinRect.size(), devicePixelRatio);
 }
 
+// What a screen reader says for each picture, indexed like coin(1) and coin(2).
+constexpr std::array<const char*, 3> coinNames { nullptr, "coin: front (表)", "coin: back (裏)" };
+
+struct ButtonHelp {
+    int k; // Command1 to Command6
+    const char* description;
+};
+
+// Read after a button's caption, for those who cannot see where the button sits or what it
+// changes.
+constexpr ButtonHelp buttonHelp[] = {
+    { 2, "Clears the table for a new run" },
+    { 3, "Ends the program" },
+    { 4, "Tosses the coin every 750 ms until toss 100 or AutoStop" },
+    { 5, "Pauses the run" },
+    { 6, "Opens the help window" },
+};
+
+// Events after which the window may stand on another pixel density: its first showing (it was
+// built for the primary screen), a move to another screen, and on newer Qt a density change.
+bool mayChangeDevicePixelRatio(const QEvent* event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        return true;
+#endif
+    return event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show;
+}
+
 } // namespace
 
 Form1::Form1(CuePlayer& cues, RandomSource& random, TimeOfDay& clock, QWidget* parent)
@@ -94,12 +123,9 @@ void Form1::buildTable()
         }
     }
     for (int k = 1; k <= tossesPerRun; ++k) {
-        addCell(QStringLiteral("Lab(%1)").arg(k), cellRect(k, numberRowTop), QString::number(k),
-            cellPoints);
-        labme_[k]
-            = addCell(QStringLiteral("Labme(%1)").arg(k), cellRect(k, faceRowTop), {}, cellPoints);
-        tm_[k]
-            = addCell(QStringLiteral("tm(%1)").arg(k), cellRect(k, changeRowTop), {}, cellPoints);
+        addTallyCell(TallyCell::Row::Number, k, cellRect(k, numberRowTop));
+        labme_[k] = addTallyCell(TallyCell::Row::Face, k, cellRect(k, faceRowTop));
+        tm_[k] = addTallyCell(TallyCell::Row::Change, k, cellRect(k, changeRowTop));
         for (QLabel* cell : { labme_[k], tm_[k] }) {
             cell->setAutoFillBackground(true);
             setColour(cell, QPalette::Window, white);
@@ -110,6 +136,23 @@ void Form1::buildTable()
 QLabel* Form1::addCell(const QString& name, const QRect& rect, const QString& text, qreal points)
 {
     auto* label = new QLabel(this);
+    styleCell(label, name, rect, text, points);
+    return label;
+}
+
+TallyCell* Form1::addTallyCell(TallyCell::Row row, int k, const QRect& rect)
+{
+    static constexpr std::array<const char*, 3> names { "Lab(%1)", "Labme(%1)", "tm(%1)" };
+    auto* cell = new TallyCell(row, k, this);
+    const QString number = row == TallyCell::Row::Number ? QString::number(k) : QString();
+    styleCell(cell, QString::fromLatin1(names[static_cast<int>(row)]).arg(k), rect, number,
+        form1::cellPoints);
+    return cell;
+}
+
+void Form1::styleCell(
+    QLabel* label, const QString& name, const QRect& rect, const QString& text, qreal points)
+{
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setFont(designFont(points, true));
@@ -118,7 +161,6 @@ QLabel* Form1::addCell(const QString& name, const QRect& rect, const QString& te
     label->setAlignment(Qt::AlignCenter);
     setColour(label, QPalette::WindowText, Qt::black);
     setCellText(label, text);
-    return label;
 }
 
 void Form1::buildCoins()
@@ -127,9 +169,20 @@ void Form1::buildCoins()
         coin_[k] = new QLabel(this);
         coin_[k]->setObjectName(QStringLiteral("coin(%1)").arg(k));
         coin_[k]->setGeometry(form1::coinRect);
-        coin_[k]->setPixmap(coinPicture(k, devicePixelRatioF()));
+        coin_[k]->setAccessibleName(QString::fromUtf8(coinNames[k]));
     }
+    refreshCoinPictures();
     coin_[2]->hide();
+}
+
+void Form1::refreshCoinPictures()
+{
+    // Pictures drawn for another pixel density would be blurred or the wrong size on this one.
+    const qreal ratio = devicePixelRatioF();
+    for (int k = 1; k <= 2; ++k) {
+        if (coin_[k]->pixmap().isNull() || coin_[k]->pixmap().devicePixelRatio() != ratio)
+            coin_[k]->setPixmap(coinPicture(k, ratio));
+    }
 }
 
 void Form1::buildButtons()
@@ -143,6 +196,8 @@ void Form1::buildButtons()
         button->setAutoDefault(false);
         command_[k] = button;
     }
+    for (const ButtonHelp& help : buttonHelp)
+        command_[help.k]->setAccessibleDescription(QString::fromUtf8(help.description));
     command_[1]->setEnabled(false);
     command_[1]->hide();
     command_[1]->setFocusPolicy(Qt::NoFocus);
@@ -191,6 +246,7 @@ void Form1::setCoinVisible(int k, bool visible)
 void Form1::setLabmeCaption(int k, const std::string& caption)
 {
     setCellText(labme_[k], QString::fromStdString(caption));
+    labme_[k]->announceCaption();
 }
 
 void Form1::setTmCaption(int k, const std::string& caption)
@@ -207,6 +263,8 @@ bool Form1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !ending_)
         experiment_.Form1_Activate();
+    if (mayChangeDevicePixelRatio(event))
+        refreshCoinPictures();
     return QWidget::event(event);
 }
 

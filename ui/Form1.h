@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Experiment.h"
+#include "TallyCell.h"
 #include "View.h"
 
 #include <QPointer>
@@ -44,6 +45,10 @@ private:
     void buildButtons();
     void buildTimers();
     QLabel* addCell(const QString& name, const QRect& rect, const QString& text, qreal points);
+    TallyCell* addTallyCell(TallyCell::Row row, int k, const QRect& rect);
+    void styleCell(
+        QLabel* label, const QString& name, const QRect& rect, const QString& text, qreal points);
+    void refreshCoinPictures();
 
     void Command3_Click(); // Exit
     void Command6_Click(); // Help
@@ -54,8 +59,8 @@ private:
     std::array<QPushButton*, 7> command_ {}; // indexed 1 to 6 like the buttons' names
     std::array<SwitchedTimer*, 4> timer_ {}; // indexed 1 to 3
     std::array<QLabel*, 3> coin_ {}; // indexed 1 and 2
-    std::array<QLabel*, 101> labme_ {}; // face cells, indexed by toss
-    std::array<QLabel*, 101> tm_ {}; // change cells, indexed by toss
+    std::array<TallyCell*, 101> labme_ {}; // face cells, indexed by toss
+    std::array<TallyCell*, 101> tm_ {}; // change cells, indexed by toss
     QPointer<Form2> form2_;
     bool ending_ = false;
 };

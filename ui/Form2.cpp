@@ -49,6 +49,7 @@ Form2::Form2(QWidget* parent)
     // The platform's face, even where the application's font has been set to the design face.
     command1_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     connect(command1_, &QPushButton::clicked, this, &QWidget::close);
+    command1_->setAccessibleDescription(QStringLiteral("Closes the help window"));
 
     auto* line1 = new QFrame(this);
     line1->setObjectName(QStringLiteral("Line1"));
@@ -62,6 +63,10 @@ Form2::Form2(QWidget* parent)
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setGeometry(pictureRect);
     picture1_->setFont(designFont(picturePoints));
+    // The canvas has no caption of its own to be read by.
+    picture1_->setAccessibleName(QStringLiteral("Help text"));
+    picture1_->setAccessibleDescription(
+        QStringLiteral("The problem, the concept of the experiment and the operation method"));
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();

@@ -1,5 +1,8 @@
 #include "HelpCanvas.h"
 
+#include "AccessibleFactory.h"
+
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,18 +33,50 @@ HelpCanvas::HelpCanvas(QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    installAccessibleFactory();
 }
 
 void HelpCanvas::cls()
 {
     lines_.clear();
     update();
+    textChanged();
 }
 
 void HelpCanvas::print(const QString& line)
 {
     lines_.append(line);
     update();
+    textChanged();
+}
+
+QString HelpCanvas::printedText() const
+{
+    QString text;
+    for (const QString& line : lines_)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+void HelpCanvas::textChanged()
+{
+    // Every activation clears and reprints the same 31 lines; one report after the batch, and
+    // none when the text came out as before, keeps a screen reader from rereading it each time.
+    if (announcePending_ || !QAccessible::isActive())
+        return;
+    announcePending_ = true;
+    QMetaObject::invokeMethod(this, &HelpCanvas::announceText, Qt::QueuedConnection);
+}
+
+void HelpCanvas::announceText()
+{
+    announcePending_ = false;
+    const QString text = printedText();
+    if (text == announced_)
+        return;
+    QAccessibleTextUpdateEvent event(this, 0, announced_, text);
+    announced_ = text;
+    QAccessible::updateAccessibility(&event);
 }
 
 qreal HelpCanvas::indentWidth(const QString& line) const
@@ -60,6 +95,16 @@ qreal HelpCanvas::horizontalScale(const QString& line) const
     const qreal width = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
     const qreal room = contentsRect().width() - indentWidth(line);
     return width > room ? room / width : 1.0;
+}
+
+qreal HelpCanvas::xAt(const QString& line, qsizetype column) const
+{
+    const QFontMetricsF metrics(font());
+    const qsizetype indent = indentLength(line);
+    if (column <= indent)
+        return metrics.horizontalAdvance(line.left(column));
+    return indentWidth(line)
+        + horizontalScale(line) * metrics.horizontalAdvance(line.mid(indent, column - indent));
 }
 
 void HelpCanvas::paintEvent(QPaintEvent* event)

@@ -18,18 +18,27 @@ public:
     void print(const QString& line);
 
     const QStringList& lines() const { return lines_; }
+    // The printed lines as one text, each ended by its line break, as screen readers read it.
+    QString printedText() const;
 
     // Width of the blanks that open a line, drawn as they are.
     qreal indentWidth(const QString& line) const;
     // How much the text after the indent is condensed across to fit inside the border: 1 when it
     // fits as it is.
     qreal horizontalScale(const QString& line) const;
+    // Where the pen stands before character `column` of a printed line, from the inside's left.
+    qreal xAt(const QString& line, qsizetype column) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void textChanged();
+    void announceText();
+
     QStringList lines_;
+    QString announced_; // the text assistive clients were last told of
+    bool announcePending_ = false;
 };
 
 } // namespace morvane

@@ -1,0 +1,34 @@
+#include "AccessibleFactory.h"
+
+#include "HelpCanvas.h"
+#include "HelpCanvasAccessible.h"
+#include "TallyCell.h"
+#include "TallyCellAccessible.h"
+
+#include <QAccessible>
+
+namespace morvane {
+
+namespace {
+
+QAccessibleInterface* createInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TallyCell::staticMetaObject.className()))
+        return new TallyCellAccessible(static_cast<TallyCell*>(object));
+    if (className == QLatin1String(HelpCanvas::staticMetaObject.className()))
+        return new HelpCanvasAccessible(static_cast<HelpCanvas*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(createInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace morvane

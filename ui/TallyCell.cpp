@@ -1,0 +1,68 @@
+#include "TallyCell.h"
+
+#include "AccessibleFactory.h"
+
+#include <QAccessible>
+
+namespace morvane {
+
+namespace {
+
+struct FaceWord {
+    const char16_t* face;
+    const char* word;
+};
+
+// Speech engines without Japanese voices skip or spell out the kanji, so the face is also said
+// in English.
+constexpr FaceWord faceWords[] = { { u"表", "front" }, { u"裏", "back" } };
+
+QString captionOrEmpty(const QString& caption)
+{
+    return caption.isEmpty() ? QStringLiteral("empty") : caption;
+}
+
+} // namespace
+
+TallyCell::TallyCell(Row row, int toss, QWidget* parent)
+    : QLabel(parent)
+    , row_(row)
+    , toss_(toss)
+{
+    installAccessibleFactory();
+}
+
+QString TallyCell::spokenName() const
+{
+    switch (row_) {
+    case Row::Number:
+        return QStringLiteral("toss %1").arg(toss_);
+    case Row::Face:
+        return QStringLiteral("toss %1: %2").arg(toss_).arg(captionOrEmpty(text()));
+    case Row::Change:
+        return QStringLiteral("toss %1 balance: %2").arg(toss_).arg(captionOrEmpty(text()));
+    }
+    return {};
+}
+
+QString TallyCell::spokenDescription() const
+{
+    if (row_ != Row::Face)
+        return {};
+    for (const FaceWord& face : faceWords) {
+        if (text() == QString::fromUtf16(face.face))
+            return QString::fromLatin1(face.word);
+    }
+    return {};
+}
+
+void TallyCell::announceCaption()
+{
+    // QLabel::setText already reports the name change; the face's English word goes with it.
+    if (row_ != Row::Face || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace morvane
