@@ -39,6 +39,7 @@ Form2::Form2(QWidget* parent)
     , command1_(new CommandButton(QStringLiteral("Close"), this))
     , picture1_(new HelpCanvas(this))
 {
+    setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     setWindowIcon(noIcon());

@@ -1,0 +1,301 @@
+#include "Fonts.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "HelpCanvas.h"
+#include "HelpText.h"
+#include "ScriptedRandom.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#ifdef MORVANE_HAVE_QPA_ACCESSIBILITY
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#endif
+
+using namespace morvane;
+
+namespace {
+
+struct Heard {
+    QPointer<QObject> object;
+    QAccessible::Event type;
+    QString name; // the object's name as the event went out
+};
+
+std::vector<Heard> heard;
+
+void recordEvent(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    heard.push_back(
+        { event->object(), event->type(), iface ? iface->text(QAccessible::Name) : "" });
+}
+
+// Stands in for a screen reader that has switched Qt's accessibility on; Qt hands events to
+// the recorder only while a client is active.
+class ActiveClient {
+public:
+    ActiveClient()
+    {
+        heard.clear();
+        QAccessible::installUpdateHandler(recordEvent);
+        setActive(true);
+    }
+    ~ActiveClient()
+    {
+        setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+    static bool available()
+    {
+#ifdef MORVANE_HAVE_QPA_ACCESSIBILITY
+        return QGuiApplicationPrivate::platformIntegration()->accessibility() != nullptr;
+#else
+        return false;
+#endif
+    }
+
+private:
+    static void setActive([[maybe_unused]] bool active)
+    {
+#ifdef MORVANE_HAVE_QPA_ACCESSIBILITY
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
+#endif
+    }
+};
+
+int countHeard(QObject* object, QAccessible::Event type)
+{
+    return int(std::count_if(heard.begin(), heard.end(),
+        [&](const Heard& h) { return h.object == object && h.type == type; }));
+}
+
+QString lastNameHeard(QObject* object)
+{
+    for (auto h = heard.rbegin(); h != heard.rend(); ++h) {
+        if (h->object == object && h->type == QAccessible::NameChanged)
+            return h->name;
+    }
+    return {};
+}
+
+QAccessibleInterface* iface(QObject* object)
+{
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+} // namespace
+
+class Form1AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void init()
+    {
+        form_ = std::make_unique<Form1>(cues_, random_, clock_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() { form_.reset(); }
+
+    void controlsAreNamed_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        auto row = [](const char* what, const char* object, QAccessible::Role role,
+                       const char* name, const char* description = "") {
+            QTest::addRow("%s", what) << QString::fromUtf8(object) << int(role)
+                                      << QString::fromUtf8(name) << QString::fromUtf8(description);
+        };
+        const auto button = QAccessible::Button;
+        row("Exit button", "Command3", button, "Exit", "Ends the program");
+        row("Init button", "Command2", button, "Init", "Clears the table for a new run");
+        row("Help button", "Command6", button, "Help", "Opens the help window");
+        row("AutoStart button", "Command4", button, "AutoStart",
+            "Tosses the coin every 750 ms until toss 100 or AutoStop");
+        row("AutoStop button", "Command5", button, "AutoStop", "Pauses the run");
+        row("title keeps its caption", "Label1", QAccessible::StaticText, "Morvane (part 1)");
+        row("row header keeps its caption", "Label4", QAccessible::StaticText, "Front or Back");
+        row("number cell says its toss", "Lab(7)", QAccessible::StaticText, "toss 7");
+        row("last number cell", "Lab(100)", QAccessible::StaticText, "toss 100");
+        row("empty face cell", "Labme(7)", QAccessible::StaticText, "toss 7: empty");
+        row("empty balance cell", "tm(7)", QAccessible::StaticText, "toss 7 balance: empty");
+        row("front coin", "coin(1)", QAccessible::Graphic, "coin: front (表)");
+        row("back coin", "coin(2)", QAccessible::Graphic, "coin: back (裏)");
+    }
+
+    // Without these names a screen reader reads bare numbers and kanji with no toss to them.
+    void controlsAreNamed()
+    {
+        QFETCH(QString, object);
+        QAccessibleInterface* control = iface(form_->findChild<QWidget*>(object));
+        QVERIFY2(control, qPrintable(object));
+        QTEST(int(control->role()), "role");
+        QTEST(control->text(QAccessible::Name), "name");
+        QTEST(control->text(QAccessible::Description), "description");
+    }
+
+    void windowIsNamedByItsTitle()
+    {
+        QCOMPARE(iface(form_.get())->text(QAccessible::Name),
+            QStringLiteral("Morvane 1 （Simulation with coin toss）"));
+    }
+
+    void aTossIsReadWithItsCells()
+    {
+        random_.fallback = 0.75f; // back
+        QTest::mouseClick(button("Command4"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf("Labme(1)"), QStringLiteral("toss 1: 裏"), 5000);
+        QTest::mouseClick(button("Command5"), Qt::LeftButton);
+        QCOMPARE(nameOf("tm(1)"), QStringLiteral("toss 1 balance: -1"));
+        QCOMPARE(iface(cell("Labme(1)"))->text(QAccessible::Description), QStringLiteral("back"));
+        QCOMPARE(nameOf("Labme(2)"), QStringLiteral("toss 2: empty"));
+
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QCOMPARE(nameOf("Labme(1)"), QStringLiteral("toss 1: empty"));
+        QCOMPARE(nameOf("tm(1)"), QStringLiteral("toss 1 balance: empty"));
+    }
+
+    // The toss step hides both pictures and shows the drawn face; a reader must find only that one.
+    void onlyTheShownCoinIsThereToRead()
+    {
+        form_->setCoinVisible(1, false);
+        form_->setCoinVisible(2, false);
+        form_->setCoinVisible(2, true);
+        QAccessibleInterface* front = iface(cell("coin(1)"));
+        QAccessibleInterface* back = iface(cell("coin(2)"));
+        QVERIFY(front->state().invisible);
+        QVERIFY(!back->state().invisible);
+        QCOMPARE(back->text(QAccessible::Name), QStringLiteral("coin: back (裏)"));
+    }
+
+    void cellChangesAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("describedAnew");
+        QTest::addRow("front in a face cell") << "Labme(5)"
+                                              << "表"
+                                              << "toss 5: 表" << true;
+        QTest::addRow("back in a face cell") << "Labme(99)"
+                                             << "裏"
+                                             << "toss 99: 裏" << true;
+        QTest::addRow("negative balance") << "tm(5)"
+                                          << "-3"
+                                          << "toss 5 balance: -3" << false;
+        QTest::addRow("balance cleared by Init") << "tm(5)"
+                                                 << ""
+                                                 << "toss 5 balance: empty" << false;
+    }
+
+    // A reader that keeps the old name would go on saying the cell is empty after a toss.
+    void cellChangesAreAnnounced()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, caption);
+        QFETCH(bool, describedAnew);
+        if (!ActiveClient::available())
+            QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
+        QLabel* target = cell(object);
+        const int k = object.section('(', 1).chopped(1).toInt();
+        const bool face = object.startsWith("Labme");
+        // Start from the other state, so the caption below really changes.
+        setCaption(face, k, caption.isEmpty() ? "1" : "");
+
+        ActiveClient client;
+        setCaption(face, k, caption);
+        QCOMPARE(countHeard(target, QAccessible::NameChanged), 1);
+        QTEST(lastNameHeard(target), "name");
+        QCOMPARE(countHeard(target, QAccessible::DescriptionChanged), describedAnew ? 1 : 0);
+    }
+
+    void helpCanvasReadsAsText()
+    {
+        Form2 help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QWidget* canvas = help.findChild<QWidget*>("Picture1");
+        QAccessibleInterface* text = iface(canvas);
+        QCOMPARE(text->role(), QAccessible::EditableText);
+        QVERIFY(text->state().readOnly && text->state().multiLine && text->state().focusable);
+        QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Help text"));
+        QVERIFY(!text->text(QAccessible::Description).isEmpty());
+
+        QString printed;
+        for (const QString& line : helpLines())
+            printed += line + '\n';
+        QCOMPARE(text->text(QAccessible::Value), printed);
+        QAccessibleTextInterface* lines = text->textInterface();
+        QVERIFY(lines);
+        QCOMPARE(qsizetype(lines->characterCount()), printed.size());
+        QCOMPARE(lines->text(0, lines->characterCount()), printed);
+
+        int start = -1, end = -1;
+        const int problem = int(printed.indexOf(QStringLiteral("【Problem】")));
+        QCOMPARE(lines->textAtOffset(problem, QAccessible::LineBoundary, &start, &end),
+            helpLines().at(1) + '\n');
+        QCOMPARE(start, 1);
+
+        // A magnifier follows the reading position by the character's place on the screen.
+        const QRect onScreen = lines->characterRect(problem);
+        QVERIFY(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()).contains(onScreen));
+        QCOMPARE(lines->offsetAtPoint(onScreen.center()), problem);
+    }
+
+    // Every activation reprints the same text; announcing each reprint would have it reread.
+    void helpTextIsAnnouncedOnlyWhenItChanges()
+    {
+        if (!ActiveClient::available())
+            QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
+        Form2 help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QWidget* canvas = help.findChild<QWidget*>("Picture1");
+
+        ActiveClient client;
+        auto reactivate = [&] {
+            QEvent activation(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&help, &activation);
+            QCoreApplication::processEvents();
+        };
+        reactivate();
+        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 1);
+        reactivate();
+        reactivate();
+        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 1);
+        static_cast<HelpCanvas*>(canvas)->print(QStringLiteral("one more line"));
+        QCoreApplication::processEvents();
+        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 2);
+    }
+
+private:
+    QPushButton* button(const char* name) { return form_->findChild<QPushButton*>(name); }
+    QLabel* cell(const QString& name) { return form_->findChild<QLabel*>(name); }
+    QString nameOf(const char* name) { return iface(cell(name))->text(QAccessible::Name); }
+    void setCaption(bool face, int k, const QString& caption)
+    {
+        if (face)
+            form_->setLabmeCaption(k, caption.toStdString());
+        else
+            form_->setTmCaption(k, caption.toStdString());
+    }
+
+    test::RecordingCues cues_;
+    test::ScriptedRandom random_;
+    test::FixedTimeOfDay clock_;
+    std::unique_ptr<Form1> form_;
+};
+
+QTEST_MAIN(Form1AccessibilityTest)
+#include "form1_accessibility_test.moc"

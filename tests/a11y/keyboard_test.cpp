@@ -1,0 +1,107 @@
+#include "Fonts.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "ScriptedRandom.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace morvane;
+
+namespace {
+
+QString focused()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->window()->objectName() + '/' + focus->objectName() : QStringLiteral("-");
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void init()
+    {
+        form_ = std::make_unique<Form1>(cues_, random_, clock_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() { form_.reset(); }
+
+    void aRunAndTheHelpByKeysAlone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::addRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::addRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+
+    // AutoStart disables itself when pressed; if the focus went nowhere, a keyboard user could
+    // neither stop the run nor reach any other button.
+    void aRunAndTheHelpByKeysAlone()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto press = [&] {
+            QTest::keyClick(
+                QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+
+        QCOMPARE(focused(), QStringLiteral("Form1/Command4"));
+        press();
+        QVERIFY(!button("Command4")->isEnabled());
+        QCOMPARE(focused(), QStringLiteral("Form1/Command5"));
+        tab(); // AutoStop is the only button a run leaves enabled
+        QCOMPARE(focused(), QStringLiteral("Form1/Command5"));
+
+        press();
+        QVERIFY(button("Command4")->isEnabled());
+        QVERIFY(button("Command6")->isEnabled());
+        tab();
+        QCOMPARE(focused(), QStringLiteral("Form1/Command6"));
+
+        press();
+        QVERIFY(form_->helpWindow());
+        QVERIFY(QTest::qWaitForWindowActive(form_->helpWindow()));
+        QCOMPARE(focused(), QStringLiteral("Form2/Command1"));
+        press();
+        QTRY_VERIFY(!form_->helpWindow());
+        // The window manager hands the activation back; offscreen has none, so the test does.
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QCOMPARE(focused(), QStringLiteral("Form1/Command6"));
+    }
+
+    // The last toss disables AutoStop under the focus; Exit, enabled just before, must take it.
+    void focusSurvivesTheEndOfARun()
+    {
+        QTest::keyClick(button("Command4"), Qt::Key_Space);
+        QCOMPARE(focused(), QStringLiteral("Form1/Command5"));
+        // The button changes of the toss that completes the run, in their order.
+        form_->setButtonEnabled(Button::Command1, false);
+        form_->setButtonEnabled(Button::Command2, true);
+        form_->setButtonEnabled(Button::Command4, true);
+        form_->setButtonEnabled(Button::Command3, true);
+        form_->setButtonEnabled(Button::Command4, false);
+        form_->setButtonEnabled(Button::Command5, false);
+        QCOMPARE(focused(), QStringLiteral("Form1/Command3"));
+    }
+
+private:
+    QPushButton* button(const char* name) { return form_->findChild<QPushButton*>(name); }
+
+    test::RecordingCues cues_;
+    test::ScriptedRandom random_;
+    test::FixedTimeOfDay clock_;
+    std::unique_ptr<Form1> form_;
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
