@@ -6,7 +6,7 @@
 #include "TimeOfDay.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,7 +30,8 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
-    if (QFontDatabase::families().isEmpty()) {
+    // fontconfig lists generic aliases even with no font files behind them, so ask for a face.
+    if (QFontInfo(QFont()).family().isEmpty()) {
         std::fputs("morvane: no fonts are installed; install fonts-ipafont-gothic\n", stderr);
         return EXIT_FAILURE;
     }

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev
     libgtest-dev libgmock-dev
     # the Japanese faces that stand in for the design face
-    fontconfig fonts-ipafont-gothic fonts-noto-cjk
+    fontconfig fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core
     # tests: a display, a window manager, a sound server and tools to look and listen
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
     # packaging checks
