@@ -33,8 +33,15 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 QPixmap coinPicture(int k, qreal devicePixelRatio)
 {
-    const QIcon icon(QStringLiteral(":/coin%1.png").arg(k));
-    return icon.pixmap(form1::coinRect.size(), devicePixelRatio);
+    // The 2x drawing serves every denser screen, shrunk where the ratio is fractional: Qt 6.4's
+    // QIcon hands out the 1x drawing at 1.5, which the label would then blow up and blur.
+    const bool dense = devicePixelRatio > 1.0;
+    QPixmap picture(QStringLiteral(":/coin%1%2.png").arg(k).arg(dense ? "@2x" : ""));
+    const QSize device = (QSizeF(form1::coinRect.size()) * devicePixelRatio).toSize();
+    if (picture.size() != device)
+        picture = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
 }
 
 // What a screen reader says for each picture, indexed like coin(1) and coin(2).

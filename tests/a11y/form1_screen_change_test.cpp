@@ -1,0 +1,74 @@
+#include "Fonts.h"
+#include "Form1.h"
+#include "ScriptedRandom.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest>
+
+using namespace morvane;
+
+// Runs on two offscreen screens, the second twice as dense (two-screens.json).
+class Form1ScreenChangeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+    }
+
+    void movingScreensRedrawsTheCoins_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addRow("onto the dense screen") << "dense" << 2.0;
+        QTest::addRow("back onto the standard screen") << "standard" << 1.0;
+    }
+
+    // Coins kept from the first screen would be blurred, or drawn at half size, on the other.
+    void movingScreensRedrawsTheCoins()
+    {
+        QFETCH(QString, screen);
+        QFETCH(qreal, ratio);
+        if (!form_) {
+            form_ = std::make_unique<Form1>(cues_, random_, clock_);
+            form_->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+            QCOMPARE(form_->devicePixelRatioF(), 1.0);
+        }
+        QScreen* target = screenNamed(screen);
+        QVERIFY(target);
+        form_->move(target->geometry().topLeft() + QPoint(168, 99));
+        QTRY_COMPARE(form_->screen(), target);
+        QTRY_COMPARE(form_->devicePixelRatioF(), ratio);
+        for (const char* name : { "coin(1)", "coin(2)" }) {
+            const QPixmap coin = form_->findChild<QLabel*>(name)->pixmap();
+            QCOMPARE(coin.devicePixelRatio(), ratio);
+            QCOMPARE(coin.size(), QSize(32, 32) * ratio);
+        }
+        QCOMPARE(form_->grab().size(), form_->size() * ratio);
+    }
+
+    void cleanupTestCase() { form_.reset(); }
+
+private:
+    static QScreen* screenNamed(const QString& name)
+    {
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen->name() == name)
+                return screen;
+        }
+        return nullptr;
+    }
+
+    test::RecordingCues cues_;
+    test::ScriptedRandom random_;
+    test::FixedTimeOfDay clock_;
+    std::unique_ptr<Form1> form_;
+};
+
+QTEST_MAIN(Form1ScreenChangeTest)
+#include "form1_screen_change_test.moc"
