@@ -4,6 +4,27 @@
 
 using namespace morvane;
 
+namespace {
+
+SwitchedTimer::Clock::time_point fakeNow;
+SwitchedTimer::Clock::time_point readFakeNow()
+{
+    return fakeNow;
+}
+
+// Delivers the wrapped QTimer's tick at once, as the event loop would when it falls due.
+void fire(SwitchedTimer& timer)
+{
+    QVERIFY(QMetaObject::invokeMethod(timer.findChild<QTimer*>(), "timeout"));
+}
+
+int qtInterval(SwitchedTimer& timer)
+{
+    return timer.findChild<QTimer*>()->interval();
+}
+
+} // namespace
+
 class SwitchedTimerTest : public QObject {
     Q_OBJECT
 
@@ -37,6 +58,45 @@ private slots:
         QCOMPARE(qtimer->timerId(), id);
         QVERIFY(qtimer->remainingTime() <= remaining);
         QCOMPARE(qtimer->timerType(), Qt::PreciseTimer);
+    }
+
+    void enabledInsideALateTickStartsFromItsDueTime()
+    {
+        // The 750 ms cycle enables the 500 ms coin stop; if the cycle's tick runs 10 ms late and
+        // the coin stop counted from then, every toss would land 10 ms late.
+        using namespace std::chrono_literals;
+        fakeNow = {};
+        std::unique_ptr<SwitchedTimer> stop;
+        SwitchedTimer cycle(
+            750, [&] { stop->setEnabled(true); }, nullptr, readFakeNow);
+        stop = std::make_unique<SwitchedTimer>(
+            500, [] {}, nullptr, readFakeNow);
+        cycle.setEnabled(true);
+        QCOMPARE(qtInterval(cycle), 750);
+
+        fakeNow += 760ms;
+        fire(cycle);
+        QCOMPARE(qtInterval(*stop), 490);
+
+        fakeNow += 490ms;
+        fire(*stop);
+        QCOMPARE(qtInterval(*stop), 500);
+        stop->setEnabled(false);
+
+        fakeNow += 250ms; // the cycle's second tick, on time
+        fire(cycle);
+        QCOMPARE(qtInterval(*stop), 500);
+    }
+
+    void enabledOutsideATickUsesTheFullInterval()
+    {
+        using namespace std::chrono_literals;
+        fakeNow = {};
+        SwitchedTimer timer(
+            500, [] {}, nullptr, readFakeNow);
+        fakeNow += 123ms;
+        timer.setEnabled(true);
+        QCOMPARE(qtInterval(timer), 500);
     }
 
     void switchesOffAndOn()
