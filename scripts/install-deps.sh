@@ -11,6 +11,7 @@ packages=(
     fontconfig fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core
     # tests: a display, a window manager, a sound server and tools to look and listen
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+    dbus at-spi2-core python3-pyatspi qt6-base-private-dev
     # packaging checks
     desktop-file-utils appstream dpkg-dev lintian
 )
