@@ -61,9 +61,13 @@ read -r -t "$wait_s" -u "$wm_fd" _ || fail "openbox did not start: $(cat "$work/
 echo "leak:libdbus-1.so" >"$work/lsan.supp"
 export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp
 
-coproc PROBE { exec "$probe" 2>"$work/probe.log"; }
-pids+=("$PROBE_PID")
-out=${PROBE[0]}
+# The probe reports through a fifo of our own: bash closes a coprocess's pipe as soon as it
+# reaps the process, which can lose the last report.
+mkfifo "$work/probe"
+exec {out}<>"$work/probe"
+"$probe" >"$work/probe" 2>"$work/probe.log" &
+probe_pid=$!
+pids+=("$probe_pid")
 
 # Reads the probe's next report into $line.
 next() {
@@ -92,7 +96,7 @@ xdotool key --clearmodifiers alt+F4
 next "destroyed"
 [[ $line == deactivated ]] && next "destroyed"
 [[ $line == destroyed ]] || fail "expected 'destroyed', got '$line'"
-wait "$PROBE_PID" || fail "the probe ended with an error: $(cat "$work/probe.log")"
+wait "$probe_pid" || fail "the probe ended with an error: $(cat "$work/probe.log")"
 
 echo "check-activation: passed: $rounds returns to the help window, each reprinting 31 lines once;" \
     "Alt+F4 destroyed it"
