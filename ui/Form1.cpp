@@ -122,11 +122,18 @@ void Form1::buildTitleStrip()
 void Form1::buildTable()
 {
     using namespace form1;
+    // The 318 cells sit on a see-through sheet of their own: showing or hiding a coin makes Qt
+    // recompute its siblings' opaque region, and the 200 opaque cells among them made that cost
+    // most of the CPU of the 10 ms flip.
+    sheet_ = new QWidget(this);
+    sheet_->setObjectName(QStringLiteral("table"));
+    sheet_->setGeometry(rect());
+    sheet_->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (const HeaderRow& row : headers) {
         for (int r = 0; r < blocks; ++r) {
             const char* text = (r == 3 || r == 5) ? row.captionWithSpace : row.caption;
             addCell(QString::fromUtf8(row.names[r]), headerRect(r, row.rowTop),
-                QString::fromUtf8(text), row.points);
+                QString::fromUtf8(text), row.points, sheet_);
         }
     }
     for (int k = 1; k <= tossesPerRun; ++k) {
@@ -140,9 +147,10 @@ void Form1::buildTable()
     }
 }
 
-QLabel* Form1::addCell(const QString& name, const QRect& rect, const QString& text, qreal points)
+QLabel* Form1::addCell(
+    const QString& name, const QRect& rect, const QString& text, qreal points, QWidget* parent)
 {
-    auto* label = new QLabel(this);
+    auto* label = new QLabel(parent != nullptr ? parent : this);
     styleCell(label, name, rect, text, points);
     return label;
 }
@@ -150,7 +158,7 @@ QLabel* Form1::addCell(const QString& name, const QRect& rect, const QString& te
 TallyCell* Form1::addTallyCell(TallyCell::Row row, int k, const QRect& rect)
 {
     static constexpr std::array<const char*, 3> names { "Lab(%1)", "Labme(%1)", "tm(%1)" };
-    auto* cell = new TallyCell(row, k, this);
+    auto* cell = new TallyCell(row, k, sheet_);
     const QString number = row == TallyCell::Row::Number ? QString::number(k) : QString();
     styleCell(cell, QString::fromLatin1(names[static_cast<int>(row)]).arg(k), rect, number,
         form1::cellPoints);

@@ -44,7 +44,8 @@ private:
     void buildCoins();
     void buildButtons();
     void buildTimers();
-    QLabel* addCell(const QString& name, const QRect& rect, const QString& text, qreal points);
+    QLabel* addCell(const QString& name, const QRect& rect, const QString& text, qreal points,
+        QWidget* parent = nullptr);
     TallyCell* addTallyCell(TallyCell::Row row, int k, const QRect& rect);
     void styleCell(
         QLabel* label, const QString& name, const QRect& rect, const QString& text, qreal points);
@@ -61,6 +62,7 @@ private:
     std::array<QLabel*, 3> coin_ {}; // indexed 1 and 2
     std::array<TallyCell*, 101> labme_ {}; // face cells, indexed by toss
     std::array<TallyCell*, 101> tm_ {}; // change cells, indexed by toss
+    QWidget* sheet_ = nullptr; // holds the table's cells
     QPointer<Form2> form2_;
     bool ending_ = false;
 };
