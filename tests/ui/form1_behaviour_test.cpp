@@ -2,6 +2,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "ScriptedRandom.h"
+#include "SwitchedTimer.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -88,6 +89,8 @@ private slots:
 
     void exitAsksThenEndsTheEventLoop()
     {
+        button("Command6")->click();
+        QPointer<Form2> help = form_->helpWindow();
         QPushButton* exitButton = button("Command3");
         QString text, title;
         int buttons = 0;
@@ -105,12 +108,15 @@ private slots:
             exitButton->click();
         });
         QCOMPARE(QCoreApplication::exec(), 0);
-        QCOMPARE(cues_.played, std::vector<std::string> { "endpinpon.wav" });
+        QCOMPARE(cues_.played, (std::vector<std::string> { "pinpon.wav", "endpinpon.wav" }));
         QCOMPARE(text, QStringLiteral("This software will exit."));
         QCOMPARE(title, QStringLiteral("Morvane"));
         QCOMPARE(buttons, 1);
         QVERIFY(!hadIcon);
         QVERIFY(!form_->isVisible());
+        QVERIFY2(!help, "the help window outlived Exit");
+        for (auto* timer : form_->findChildren<SwitchedTimer*>())
+            QVERIFY(!timer->isEnabled());
     }
 
     void windowSystemCloseEndsTheProgramAndTheHelpWindow()
