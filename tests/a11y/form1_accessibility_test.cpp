@@ -4,6 +4,7 @@
 #include "HelpCanvas.h"
 #include "HelpText.h"
 #include "ScriptedRandom.h"
+#include "ShownForm1.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -91,20 +92,14 @@ QAccessibleInterface* iface(QObject* object)
 
 } // namespace
 
-class Form1AccessibilityTest : public QObject {
+class Form1AccessibilityTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { installFontSubstitutes(); }
 
-    void init()
-    {
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    void cleanup() { form_.reset(); }
+    void init() { openForm1(); }
+    void cleanup() { closeForm1(); }
 
     void controlsAreNamed_data()
     {
@@ -280,8 +275,6 @@ private slots:
     }
 
 private:
-    QPushButton* button(const char* name) { return form_->findChild<QPushButton*>(name); }
-    QLabel* cell(const QString& name) { return form_->findChild<QLabel*>(name); }
     QString nameOf(const char* name) { return iface(cell(name))->text(QAccessible::Name); }
     void setCaption(bool face, int k, const QString& caption)
     {
@@ -290,11 +283,6 @@ private:
         else
             form_->setTmCaption(k, caption.toStdString());
     }
-
-    test::RecordingCues cues_;
-    test::ScriptedRandom random_;
-    test::FixedTimeOfDay clock_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(Form1AccessibilityTest)

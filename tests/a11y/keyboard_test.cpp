@@ -2,6 +2,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "ScriptedRandom.h"
+#include "ShownForm1.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -18,20 +19,14 @@ QString focused()
 
 } // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
     void initTestCase() { installFontSubstitutes(); }
 
-    void init()
-    {
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    void cleanup() { form_.reset(); }
+    void init() { openForm1(); }
+    void cleanup() { closeForm1(); }
 
     void aRunAndTheHelpByKeysAlone_data()
     {
@@ -93,14 +88,6 @@ private slots:
         form_->setButtonEnabled(Button::Command5, false);
         QCOMPARE(focused(), QStringLiteral("Form1/Command3"));
     }
-
-private:
-    QPushButton* button(const char* name) { return form_->findChild<QPushButton*>(name); }
-
-    test::RecordingCues cues_;
-    test::ScriptedRandom random_;
-    test::FixedTimeOfDay clock_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(KeyboardTest)

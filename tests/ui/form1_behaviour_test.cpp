@@ -2,6 +2,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "ScriptedRandom.h"
+#include "ShownForm1.h"
 #include "SwitchedTimer.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@
 
 using namespace morvane;
 
-class Form1BehaviourTest : public QObject {
+class Form1BehaviourTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -21,12 +22,10 @@ private slots:
     {
         cues_.played.clear();
         random_.seeds.clear();
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        openForm1();
     }
 
-    void cleanup() { form_.reset(); }
+    void cleanup() { closeForm1(); }
 
     void opensWithAutoStartFocusedAndReseeded()
     {
@@ -164,15 +163,6 @@ private slots:
         QTRY_VERIFY(form_->isActiveWindow());
         QVERIFY(random_.seeds.size() > seeds);
     }
-
-private:
-    QPushButton* button(const char* name) { return form_->findChild<QPushButton*>(name); }
-    QLabel* cell(const char* name) { return form_->findChild<QLabel*>(name); }
-
-    test::RecordingCues cues_;
-    test::ScriptedRandom random_;
-    test::FixedTimeOfDay clock_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(Form1BehaviourTest)
