@@ -3,6 +3,8 @@
 #include "AccessibleFactory.h"
 
 #include <QAccessible>
+#include <QPainter>
+#include <qdrawutil.h>
 
 namespace morvane {
 
@@ -63,6 +65,14 @@ void TallyCell::announceCaption()
         return;
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void TallyCell::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    // QFrame draws the border in the caption's colour; the grid stays black whatever the face.
+    QPainter painter(this);
+    qDrawPlainRect(&painter, rect(), Qt::black, lineWidth());
 }
 
 } // namespace morvane

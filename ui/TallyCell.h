@@ -23,6 +23,9 @@ public:
     // Tells assistive clients that the caption, and with it the spoken name, has changed.
     void announceCaption();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     Row row_;
     int toss_;

@@ -136,6 +136,22 @@ private slots:
         QVERIFY(title->autoFillBackground());
     }
 
+    void faceCellBorderStaysBlack()
+    {
+        // A frame drawn in the caption's colour would tint the grid red or blue around each toss.
+        form_->setLabmeForeColor(1, lightRed);
+        form_->setLabmeCaption(1, "裏");
+        const QImage image = form_->findChild<QLabel*>("Labme(1)")->grab().toImage();
+        QCOMPARE(image.pixelColor(0, image.height() / 2), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(image.width() / 2, 0), QColor(Qt::black));
+        int red = 0;
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                red += image.pixelColor(x, y) == QColor(255, 0, 0);
+        QVERIFY2(red > 10, "the caption lost its colour");
+        form_->setLabmeCaption(1, "");
+    }
+
     void japaneseFaceStandsIn()
     {
         // fontconfig alone would hand back DejaVu Sans, which has no kana, for the design name.
