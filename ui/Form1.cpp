@@ -122,12 +122,11 @@ void Form1::buildTitleStrip()
 void Form1::buildTable()
 {
     using namespace form1;
-    // The 318 cells sit on a see-through sheet of their own: showing or hiding a coin makes Qt
-    // recompute its siblings' opaque region, and the 200 opaque cells among them made that cost
-    // most of the CPU of the 10 ms flip.
+    // The 318 cells sit on a see-through sheet of their own that ends above the coin: showing or
+    // hiding a coin makes Qt recompute its siblings' opaque region and repaint what overlaps the
+    // coin, and walking the 200 opaque cells for that was most of the CPU of the 10 ms flip.
     sheet_ = new QWidget(this);
     sheet_->setObjectName(QStringLiteral("table"));
-    sheet_->setGeometry(rect());
     sheet_->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (const HeaderRow& row : headers) {
         for (int r = 0; r < blocks; ++r) {
@@ -145,6 +144,8 @@ void Form1::buildTable()
             setColour(cell, QPalette::Window, white);
         }
     }
+    // At the window's origin, so the cells keep the window's coordinates.
+    sheet_->setGeometry(QRect(QPoint(0, 0), sheet_->childrenRect().bottomRight()));
 }
 
 QLabel* Form1::addCell(
