@@ -139,19 +139,19 @@ void PulsePlayer::disconnect()
 
 void PulsePlayer::openStream()
 {
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE,
+    const pa_sample_spec format { PA_SAMPLE_FLOAT32NE,
         static_cast<std::uint32_t>(file_->sampleRate()),
         static_cast<std::uint8_t>(file_->channels()) };
-    if (file_->channels() > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec))
+    if (file_->channels() > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&format))
         return;
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
-    stream_ = pa_stream_new(context_, streamName, &spec, &map);
+    pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_DEFAULT);
+    stream_ = pa_stream_new(context_, streamName, &format, &map);
     if (stream_ == nullptr)
         return;
     pa_stream_set_write_callback(stream_, &PulsePlayer::onWritable, this);
     // A short buffer lets the cue start as soon as its first tenth of a second is decoded.
-    const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferLength, &spec));
+    const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferLength, &format));
     const pa_buffer_attr buffer { static_cast<std::uint32_t>(-1), length,
         static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
         static_cast<std::uint32_t>(-1) };
