@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -14,6 +15,11 @@ struct InitCase {
     bool autoStopAfter;
     bool helpAfter;
 };
+
+void PrintTo(const InitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Init : public ::testing::TestWithParam<InitCase> { };
 
@@ -60,21 +66,6 @@ INSTANTIATE_TEST_SUITE_P(From, Init,
         InitCase { "RestOfARunningRun", [](auto& r) { r.playTosses(7); }, true, false },
         InitCase { "Complete", [](auto& r) { r.playTosses(100); }, false, false }),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(InitOrder, EmptiesEachFaceCellBeforeItsChangeCell)
-{
-    ExperimentRig rig;
-    rig.experiment.Command2_Click();
-    const auto& log = rig.view.log;
-    const std::vector<std::string> head(log.begin(), log.begin() + 9);
-    const std::vector<std::string> expected { "cue pinpon.wav", "hide coin(1)", "hide coin(2)",
-        "show coin(1)", "Labme(1) = ", "tm(1) = ", "Labme(2) = ", "tm(2) = ", "Labme(3) = " };
-    EXPECT_EQ(head, expected);
-    const std::vector<std::string> tail(log.end() - 6, log.end());
-    const std::vector<std::string> expectedTail { "disable Command1", "enable Command3",
-        "enable Command4", "disable Timer1", "disable Timer2", "disable Timer3" };
-    EXPECT_EQ(tail, expectedTail);
-}
 
 TEST(InitTwice, LeavesTheSameStateWithTwoCues)
 {

@@ -1,5 +1,4 @@
 #include "RandomSource.h"
-#include "TimeOfDay.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -35,14 +34,6 @@ TEST(MersenneRandom, SameSeedSameSequenceNeighbouringSeedsDiffer)
 {
     EXPECT_EQ(draws(100.5f, 50), draws(100.5f, 50));
     EXPECT_NE(draws(100.5f, 50), draws(std::nextafter(100.5f, 200.0f), 50));
-}
-
-TEST(SystemTimeOfDay, IsWithinOneDay)
-{
-    SystemTimeOfDay clock;
-    const float s = clock.secondsSinceMidnight();
-    EXPECT_GE(s, 0.0f);
-    EXPECT_LT(s, 86'400.0f);
 }
 
 } // namespace

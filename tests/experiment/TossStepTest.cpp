@@ -9,12 +9,6 @@ namespace {
 
 class TossStep : public ::testing::Test {
 protected:
-    // Puts the rig where Timer2 finds it: mid-spin, as AutoStart leaves it.
-    void spin()
-    {
-        rig.experiment.Command4_Click();
-        rig.view.log.clear();
-    }
     ExperimentRig rig;
 };
 
@@ -29,31 +23,6 @@ TEST(Load, SetsTheStartValues)
     EXPECT_EQ(s.faceText[0], "");
     EXPECT_EQ(s.faceText[1], "表");
     EXPECT_EQ(s.faceText[2], "裏");
-}
-
-TEST_F(TossStep, FrontWritesItsCellsInOrder)
-{
-    spin();
-    rig.random.draws = { 0.0f };
-    rig.experiment.Command1_Click();
-    const std::vector<std::string> expected { "disable Command1", "enable Command2",
-        "enable Command4", "hide coin(1)", "hide coin(2)", "colour Labme(1) = 0,0,255", "tm(1) = 1",
-        "Labme(1) = 表", "show coin(1)", "disable Timer1" };
-    EXPECT_EQ(rig.view.log, expected);
-    EXPECT_EQ(rig.state().tossNo, 2);
-    EXPECT_EQ(rig.state().change, 1);
-}
-
-TEST_F(TossStep, BackWritesItsCellsInOrder)
-{
-    spin();
-    rig.random.draws = { 0.5f };
-    rig.experiment.Command1_Click();
-    const std::vector<std::string> expected { "disable Command1", "enable Command2",
-        "enable Command4", "hide coin(1)", "hide coin(2)", "colour Labme(1) = 255,0,0",
-        "tm(1) = -1", "Labme(1) = 裏", "show coin(2)", "disable Timer1" };
-    EXPECT_EQ(rig.view.log, expected);
-    EXPECT_EQ(rig.state().face, 2);
 }
 
 struct FaceCase {

@@ -1,0 +1,172 @@
+#include "ExperimentRig.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+// Every handler sets the controls one after another, and the window shows each step; a handler
+// that ends in the right state by a different road flashes the wrong picture or button on the way.
+using Ops = std::vector<std::string>;
+
+Ops operator+(Ops a, const Ops& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Ops autoStart { "enable Command1", "disable Command2", "disable Command3", "disable Command4",
+    "enable Command5", "disable Command6", "enable Timer1", "enable Timer2", "enable Timer3" };
+
+const Ops autoStop { "disable Timer1", "disable Timer2", "disable Timer3", "enable Command2",
+    "enable Command3", "enable Command4", "enable Command5", "enable Command6" };
+
+// Steps 1 to 7 of the toss: buttons, both coins hidden, colour, balance, face, drawn coin.
+Ops tossWrites(int column, bool front, const std::string& balance)
+{
+    const std::string cell = std::to_string(column);
+    return { "disable Command1", "enable Command2", "enable Command4", "hide coin(1)",
+        "hide coin(2)", "colour Labme(" + cell + ") = " + (front ? "0,0,255" : "255,0,0"),
+        "tm(" + cell + ") = " + balance, "Labme(" + cell + ") = " + (front ? "表" : "裏"),
+        front ? "show coin(1)" : "show coin(2)" };
+}
+
+const Ops completes { "enable Command3", "disable Command4", "disable Command5", "disable Timer1",
+    "disable Timer2", "disable Timer3" };
+const Ops stopsTheFlip { "disable Timer1" };
+const Ops coinStop { "disable Timer1", "disable Timer2" };
+
+Ops init()
+{
+    Ops ops { "cue pinpon.wav", "hide coin(1)", "hide coin(2)", "show coin(1)" };
+    for (int k = 1; k <= tossesPerRun; ++k)
+        ops = ops
+            + Ops { "Labme(" + std::to_string(k) + ") = ", "tm(" + std::to_string(k) + ") = " };
+    return ops
+        + Ops { "disable Command1", "enable Command3", "enable Command4", "disable Timer1",
+              "disable Timer2", "disable Timer3" };
+}
+
+using Step = std::function<void(ExperimentRig&)>;
+
+struct OrderCase {
+    const char* name;
+    Step before;
+    Step action;
+    Ops expected;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void fresh(ExperimentRig&) { }
+void spinning(ExperimentRig& rig)
+{
+    rig.experiment.Command4_Click();
+}
+void restingAfterFrontAndBack(ExperimentRig& rig)
+{
+    rig.random.draws = { 0.1f, 0.9f };
+    rig.playTosses(2);
+}
+void spinningForColumn100(ExperimentRig& rig)
+{
+    rig.random.fallback = 0.9f;
+    rig.playTosses(99);
+    rig.experiment.Timer3_Timer();
+}
+void drawsFront(ExperimentRig& rig)
+{
+    rig.random.draws = { 0.0f };
+}
+void drawsBack(ExperimentRig& rig)
+{
+    rig.random.draws = { 0.5f };
+}
+Step then(Step first, Step second)
+{
+    return [=](ExperimentRig& rig) {
+        first(rig);
+        second(rig);
+    };
+}
+
+void clickAutoStart(ExperimentRig& rig)
+{
+    rig.experiment.Command4_Click();
+}
+void clickAutoStop(ExperimentRig& rig)
+{
+    rig.experiment.Command5_Click();
+}
+void clickInit(ExperimentRig& rig)
+{
+    rig.experiment.Command2_Click();
+}
+void tossStep(ExperimentRig& rig)
+{
+    rig.experiment.Command1_Click();
+}
+void timer1Tick(ExperimentRig& rig)
+{
+    rig.experiment.Timer1_Timer();
+}
+void timer2Tick(ExperimentRig& rig)
+{
+    rig.experiment.Timer2_Timer();
+}
+void timer3Tick(ExperimentRig& rig)
+{
+    rig.experiment.Timer3_Timer();
+}
+
+class HandlerOrder : public ::testing::TestWithParam<OrderCase> { };
+
+TEST_P(HandlerOrder, SetsTheControlsInItsOrder)
+{
+    ExperimentRig rig;
+    GetParam().before(rig);
+    rig.view.log.clear();
+    GetParam().action(rig);
+    EXPECT_EQ(rig.view.log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, HandlerOrder,
+    ::testing::Values(
+        OrderCase { "LoadTouchesNoControl", fresh, [](auto& r) { r.experiment.Form1_Load(); }, {} },
+        OrderCase { "ActivateTouchesNoControl", spinning,
+            [](auto& r) { r.experiment.Form1_Activate(); }, {} },
+        OrderCase { "AutoStartFromFresh", fresh, clickAutoStart, autoStart },
+        OrderCase { "Timer3TickInARest", restingAfterFrontAndBack, timer3Tick, autoStart },
+        OrderCase { "AutoStopWhileSpinning", spinning, clickAutoStop, autoStop },
+        OrderCase { "FlipFromTheFront", spinning, timer1Tick, { "hide coin(1)", "show coin(2)" } },
+        OrderCase { "FlipFromTheBack", then(spinning, timer1Tick), timer1Tick,
+            { "hide coin(2)", "show coin(1)" } },
+        // frame is still 1 after a back toss, so the first flip hides the hidden front.
+        OrderCase { "FirstFlipAfterABackToss", then(drawsBack, tossStep), timer1Tick,
+            { "hide coin(1)", "show coin(2)" } },
+        OrderCase { "TossStepFront", then(spinning, drawsFront), tossStep,
+            tossWrites(1, true, "1") + stopsTheFlip },
+        OrderCase { "TossStepBack", then(spinning, drawsBack), tossStep,
+            tossWrites(1, false, "-1") + stopsTheFlip },
+        OrderCase { "Timer2TickOnColumn3",
+            then(then(restingAfterFrontAndBack, timer3Tick), drawsBack), timer2Tick,
+            tossWrites(3, false, "-1") + stopsTheFlip + coinStop },
+        OrderCase { "TossStepFillingColumn100", then(spinningForColumn100, drawsFront), tossStep,
+            tossWrites(100, true, "-98") + completes + stopsTheFlip },
+        OrderCase { "Timer2TickFillingColumn100", then(spinningForColumn100, drawsBack), timer2Tick,
+            tossWrites(100, false, "-100") + completes + stopsTheFlip + coinStop },
+        OrderCase { "InitWhenFresh", fresh, clickInit, init() },
+        // The front shows after Init even when the last toss left the back on screen.
+        OrderCase { "InitInTheRestAfterABackToss", restingAfterFrontAndBack, clickInit, init() }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
