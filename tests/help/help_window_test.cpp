@@ -46,16 +46,20 @@ struct OpenForm {
     return QTest::qWaitForWindowActive(window);
 }
 
+// Pixels of `area` that are not white.
+int inkIn(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += image.pixelColor(x, y) != Qt::white;
+    return ink;
+}
+
 // Pixels of the canvas's inside that are not white.
 int inkInside(HelpCanvas* canvas)
 {
-    const QImage image = canvas->grab().toImage();
-    const QRect inside = canvas->contentsRect();
-    int ink = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ink += image.pixelColor(x, y) != Qt::white;
-    return ink;
+    return inkIn(canvas->grab().toImage(), canvas->contentsRect());
 }
 
 enum class CloseBy {
@@ -85,6 +89,7 @@ private slots:
     void activationPrintsTheTextOnce();
     void returningToTheWindowReprints();
     void storedLinesSurviveARepaint();
+    void paintsOneLinePerLineSpacing();
     void everyLineFitsInsideTheCanvas_data();
     void everyLineFitsInsideTheCanvas();
     void closing_data();
@@ -268,6 +273,43 @@ void HelpWindowTest::storedLinesSurviveARepaint()
 
     canvas->cls();
     QCOMPARE(inkInside(canvas), 0);
+}
+
+// Lines printed one under another, each a line spacing below the last, empty ones too; a canvas
+// that drew them on top of each other or out of step would show a smudge, not the text. Each
+// band of the printed canvas must look exactly like its line printed alone at the top.
+void HelpWindowTest::paintsOneLinePerLineSpacing()
+{
+    OpenForm open;
+    QVERIFY(activate(open.form));
+    HelpCanvas* canvas = open.picture();
+    const QStringList lines = helpLines();
+    QCOMPARE(canvas->lines(), lines);
+    const QRect inside = canvas->contentsRect();
+    const int spacing = QFontMetrics(canvas->font()).lineSpacing();
+    const QImage printed = canvas->grab().toImage();
+    const auto band = [&](int i) {
+        return QRect(inside.left(), inside.top() + i * spacing, inside.width(), spacing);
+    };
+
+    for (int i = 0; i < lines.size(); ++i) {
+        canvas->cls();
+        canvas->print(lines.at(i));
+        const QImage alone = canvas->grab().toImage().copy(band(0));
+        QVERIFY2(inkIn(alone, alone.rect()) > 0 || lines.at(i).isEmpty(),
+            qPrintable(QStringLiteral("line %1 left no ink").arg(i + 1)));
+        QVERIFY2(printed.copy(band(i)) == alone,
+            qPrintable(QStringLiteral("line %1 is not alone in its band at %2 px")
+                           .arg(i + 1)
+                           .arg(band(i).top())));
+    }
+
+    const QRect below(inside.left(), band(lines.size()).top(), inside.width(),
+        inside.bottom() - band(lines.size()).top() + 1);
+    QVERIFY2(below.height() >= 0, "the last line reaches past the bottom border");
+    QCOMPARE(inkIn(printed, below), 0);
+    for (int x = 0; x < printed.width(); ++x)
+        QCOMPARE(printed.pixelColor(x, printed.height() - 1), QColor(Qt::black));
 }
 
 void HelpWindowTest::everyLineFitsInsideTheCanvas_data()
