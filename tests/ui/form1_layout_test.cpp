@@ -61,14 +61,25 @@ private slots:
         row("Command1", twips(240, 7800, 855, 495), "コイン止まる", 16, true);
         row("Command5", twips(3000, 7920, 1335, 495), "AutoStop", 16, true);
         row("Command4", twips(4680, 7920, 1335, 495), "AutoStart", 16, true);
+        // Row headers, block by block: 9.75 pt is 13 px, 11.25 pt 15 px, 9 pt 12 px.
         row("Label2", twips(240, 600, 1815, 375), "Number of times", 13, true);
-        row("Label8", twips(240, 4200, 1815, 375), "Number of times ", 13, true);
-        row("Label19", twips(240, 6600, 1815, 375), "Number of times ", 13, true);
-        row("Label16", twips(240, 5400, 1815, 375), "Number of times", 13, true);
         row("Label4", twips(240, 960, 1815, 375), "Front or Back", 15, true);
-        row("Label18", twips(240, 6960, 1815, 375), "Front or Back", 15, true);
         row("Label12", twips(240, 1320, 1815, 375), "Number of change", 12, true);
+        row("Label3", twips(240, 1800, 1815, 375), "Number of times", 13, true);
+        row("Label5", twips(240, 2160, 1815, 375), "Front or Back", 15, true);
+        row("Label13", twips(240, 2520, 1815, 375), "Number of change", 12, true);
+        row("Label6", twips(240, 3000, 1815, 375), "Number of times", 13, true);
+        row("Label7", twips(240, 3360, 1815, 375), "Front or Back", 15, true);
+        row("Label14", twips(240, 3720, 1815, 375), "Number of change", 12, true);
+        row("Label8", twips(240, 4200, 1815, 375), "Number of times ", 13, true);
+        row("Label9", twips(240, 4560, 1815, 375), "Front or Back", 15, true);
+        row("Label15", twips(240, 4920, 1815, 375), "Number of change", 12, true);
+        row("Label16", twips(240, 5400, 1815, 375), "Number of times", 13, true);
+        row("Label11", twips(240, 5760, 1815, 375), "Front or Back", 15, true);
         row("Label10", twips(240, 6120, 1815, 375), "Number of change", 12, true);
+        row("Label19", twips(240, 6600, 1815, 375), "Number of times ", 13, true);
+        row("Label18", twips(240, 6960, 1815, 375), "Front or Back", 15, true);
+        row("Label17", twips(240, 7320, 1815, 375), "Number of change", 12, true);
         row("Lab(1)", twips(2040, 600, 495, 375), "1", 20, true);
         row("Labme(17)", twips(9720, 960, 495, 375), "", 20, true);
         row("tm(18)", twips(2040, 2520, 495, 375), "", 20, true);
@@ -85,7 +96,7 @@ private slots:
         QWidget* widget = form_->findChild<QWidget*>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->geometry(), rect);
-        QTEST(widget->font().pixelSize(), "pixelSize");
+        QTEST(QFontInfo(widget->font()).pixelSize(), "pixelSize");
         QTEST(widget->font().bold(), "bold");
         QCOMPARE(widget->font().family(), designFamily());
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -109,6 +120,25 @@ private slots:
             QCOMPARE(coin->geometry(), twips(6840, 7920, 480, 480));
             QCOMPARE(coin->isVisibleTo(form_.get()), k == 1);
         }
+    }
+
+    void hiddenCommand1()
+    {
+        // The toss step's own button: a user who saw it could toss outside the timed cycle.
+        Form1 shown(cues_, random_, clock_);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        auto* command1 = shown.findChild<QPushButton*>("Command1");
+        QVERIFY(command1);
+        QCOMPARE(command1->text(), QStringLiteral("コイン止まる"));
+        QVERIFY(!command1->isVisible());
+        QVERIFY(!command1->isEnabled());
+        QCOMPARE(command1->focusPolicy(), Qt::NoFocus);
+        // AutoStart enables it; it must stay out of sight all the same.
+        shown.findChild<QPushButton*>("Command4")->click();
+        QVERIFY(command1->isEnabled());
+        QVERIFY(!command1->isVisible());
+        shown.findChild<QPushButton*>("Command5")->click();
     }
 
     void tableCells()
