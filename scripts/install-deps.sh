@@ -14,6 +14,8 @@ packages=(
     dbus at-spi2-core python3-pyatspi qt6-base-private-dev
     # packaging checks
     desktop-file-utils appstream dpkg-dev lintian
+    # lint: format, static analysis, shell scripts
+    clang-format clang-tidy shellcheck
 )
 
 missing=()

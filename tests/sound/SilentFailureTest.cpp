@@ -131,7 +131,9 @@ void writeTruncatedWave(const std::string& name)
 // A header whose chunk sizes point far beyond the file, followed by noise.
 void writeCorruptWave(const std::string& name)
 {
-    std::string data = "RIFF\xff\xff\xff\x7fWAVEfmt \xff\xff\x00\x00";
+    // Sized by hand: the literal holds NUL bytes, which would end it as a C string.
+    const char header[] = "RIFF\xff\xff\xff\x7fWAVEfmt \xff\xff\x00\x00";
+    std::string data(header, sizeof header - 1);
     for (int i = 0; i < 200; ++i)
         data += static_cast<char>((i * 37) & 0xff);
     writeText(name, data);
