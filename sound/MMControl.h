@@ -12,15 +12,10 @@ namespace morvane {
 // (no such file, not a wave file, nothing open, no sound server) do nothing.
 class MMControl : public MediaControl {
 public:
-    void setCommand(const std::string& command) override;
+    void setCommand(MediaCommand command) override;
     void setFileName(const std::string& fileName) override;
 
 private:
-    void stop();
-    void close();
-    void open();
-    void sound();
-
     std::string fileName_;
     PulsePlayer player_;
 };
