@@ -1,6 +1,18 @@
 #include "MMControl.h"
 
+#include <utility>
+
 namespace morvane {
+
+MMControl::MMControl()
+    : MMControl(CueLookup::besideThisProgram())
+{
+}
+
+MMControl::MMControl(CueLookup lookup)
+    : lookup_(std::move(lookup))
+{
+}
 
 void MMControl::setCommand(MediaCommand command)
 {
@@ -12,7 +24,8 @@ void MMControl::setCommand(MediaCommand command)
         player_.load(nullptr);
         break;
     case MediaCommand::Open:
-        player_.load(WaveFile::open(fileName_));
+        // Looked up now: the current folder is the one the program is in when the cue plays.
+        player_.load(WaveFile::open(lookup_.find(fileName_)));
         break;
     case MediaCommand::Sound:
         player_.start();
