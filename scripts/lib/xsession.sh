@@ -23,16 +23,15 @@ _xsession_fail() {
     return 1
 }
 
-# Usage: xsession_start [WIDTHxHEIGHTxDEPTH, default 1280x1024x24]
 xsession_start() {
-    local screen=${1:-1280x1024x24} deadline cookie
+    local deadline cookie
     _xsession_dir=$(mktemp -d "${TMPDIR:-/tmp}/morvane-x.XXXXXX")
     trap _xsession_stop EXIT
     cookie=$(mcookie)
     # The server takes every cookie in its file whatever display it is written for; the client's
     # copy is written once the server has picked its display.
     xauth -q -f "$_xsession_dir/server-auth" add :0 . "$cookie" 2>/dev/null
-    Xvfb -displayfd 3 -auth "$_xsession_dir/server-auth" -screen 0 "$screen" -nolisten tcp \
+    Xvfb -displayfd 3 -auth "$_xsession_dir/server-auth" -screen 0 1280x1024x24 -nolisten tcp \
         3>"$_xsession_dir/display" 2>"$_xsession_dir/xvfb.log" &
     _xsession_pid=$!
     deadline=$((SECONDS + 20))
