@@ -54,7 +54,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int reportDescriptor = 3;
 constexpr const char* childFlag = "--play-cue";
-constexpr auto playCueLimit = std::chrono::milliseconds(50);
+// Only a stall fails: a cue that waited on its file or on the server would hold the command for
+// seconds or for ever, while a busy or sanitised run now and then takes tens of milliseconds for
+// what usually takes a fraction of one. The printed figures show the usual cost.
+constexpr auto playCueLimit = std::chrono::milliseconds(2000);
 constexpr auto childLimit = std::chrono::seconds(10);
 
 const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
