@@ -1,48 +1,41 @@
 #include "MMControl.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 namespace morvane {
 
-void MMControl::setCommand(const std::string& command)
+MMControl::MMControl()
+    : MMControl(CueLookup::besideThisProgram())
 {
-    static constexpr std::array<std::pair<std::string_view, void (MMControl::*)()>, 4> commands { {
-        { "Stop", &MMControl::stop },
-        { "Close", &MMControl::close },
-        { "Open", &MMControl::open },
-        { "Sound", &MMControl::sound },
-    } };
-    for (const auto& [name, action] : commands) {
-        if (name == command)
-            (this->*action)();
+}
+
+MMControl::MMControl(CueLookup lookup)
+    : lookup_(std::move(lookup))
+{
+}
+
+void MMControl::setCommand(MediaCommand command)
+{
+    switch (command) {
+    case MediaCommand::Stop:
+        player_.stop();
+        break;
+    case MediaCommand::Close:
+        player_.load(nullptr);
+        break;
+    case MediaCommand::Open:
+        // Looked up now: the current folder is the one the program is in when the cue plays.
+        player_.load(WaveFile::open(lookup_.find(fileName_)));
+        break;
+    case MediaCommand::Sound:
+        player_.start();
+        break;
     }
 }
 
 void MMControl::setFileName(const std::string& fileName)
 {
     fileName_ = fileName;
-}
-
-void MMControl::stop()
-{
-    player_.stop();
-}
-
-void MMControl::close()
-{
-    player_.load(nullptr);
-}
-
-void MMControl::open()
-{
-    player_.load(WaveFile::open(fileName_));
-}
-
-void MMControl::sound()
-{
-    player_.start();
 }
 
 } // namespace morvane

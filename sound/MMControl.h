@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CueLookup.h"
 #include "MediaControl.h"
 #include "PulsePlayer.h"
 
@@ -7,21 +8,21 @@
 
 namespace morvane {
 
-// The program's multimedia control: opens a wave file by name, relative to the current folder,
-// and plays it on the default audio output without waiting for it. Commands it cannot carry out
-// (no such file, not a wave file, nothing open, no sound server) do nothing.
+// The program's multimedia control: opens a wave file by name, from the current folder or else
+// where the program's chimes are installed, and plays it on the default audio output without
+// waiting for it. Commands it cannot carry out (no such file, not a wave file, nothing open, no
+// sound server) do nothing.
 class MMControl : public MediaControl {
 public:
-    void setCommand(const std::string& command) override;
+    MMControl();
+    explicit MMControl(CueLookup lookup);
+
+    void setCommand(MediaCommand command) override;
     void setFileName(const std::string& fileName) override;
 
 private:
-    void stop();
-    void close();
-    void open();
-    void sound();
-
     std::string fileName_;
+    CueLookup lookup_;
     PulsePlayer player_;
 };
 

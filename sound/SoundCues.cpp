@@ -9,11 +9,11 @@ SoundCues::SoundCues(MediaControl& control)
 
 void SoundCues::playCue(const std::string& fileName)
 {
-    control_.setCommand("Stop");
-    control_.setCommand("Close");
+    control_.setCommand(MediaCommand::Stop);
+    control_.setCommand(MediaCommand::Close);
     control_.setFileName(fileName);
-    control_.setCommand("Open");
-    control_.setCommand("Sound");
+    control_.setCommand(MediaCommand::Open);
+    control_.setCommand(MediaCommand::Sound);
 }
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "WaveFile.h"
 
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -37,6 +38,53 @@ int openRegularFile(const std::string& fileName)
     return descriptor;
 }
 
+// libsndfile's own descriptor functions close the descriptor when a file fails to open, even
+// when told not to; a second close could then take a descriptor another thread just opened
+// (libpulse's shared memory). Reading through these callbacks leaves closing to WaveFile alone.
+int descriptorOf(void* source)
+{
+    return *static_cast<const int*>(source);
+}
+
+sf_count_t fileLength(void* source)
+{
+    struct stat status { };
+    return ::fstat(descriptorOf(source), &status) == 0 ? status.st_size : -1;
+}
+
+sf_count_t seekTo(sf_count_t offset, int whence, void* source)
+{
+    return ::lseek(descriptorOf(source), offset, whence);
+}
+
+sf_count_t readInto(void* buffer, sf_count_t count, void* source)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    sf_count_t done = 0;
+    while (done < count) {
+        const ssize_t got
+            = ::read(descriptorOf(source), bytes + done, static_cast<std::size_t>(count - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+sf_count_t writeNothing(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t position(void* source)
+{
+    return ::lseek(descriptorOf(source), 0, SEEK_CUR);
+}
+
+SF_VIRTUAL_IO descriptorIo { fileLength, seekTo, readInto, writeNothing, position };
+
 } // namespace
 
 std::unique_ptr<WaveFile> WaveFile::open(const std::string& fileName)
@@ -44,28 +92,32 @@ std::unique_ptr<WaveFile> WaveFile::open(const std::string& fileName)
     const int descriptor = openRegularFile(fileName);
     if (descriptor < 0)
         return nullptr;
-    SF_INFO info {};
-    SNDFILE* file = sf_open_fd(descriptor, SFM_READ, &info, SF_FALSE);
-    if (file != nullptr && isWaveContainer(info.format))
-        return std::unique_ptr<WaveFile>(
-            new WaveFile(descriptor, file, info.samplerate, info.channels));
-    if (file != nullptr)
-        sf_close(file);
-    ::close(descriptor);
-    return nullptr;
+    std::unique_ptr<WaveFile> wave(new WaveFile(descriptor));
+    if (!wave->decode())
+        return nullptr;
+    return wave;
 }
 
-WaveFile::WaveFile(int descriptor, SNDFILE* file, int sampleRate, int channels)
+WaveFile::WaveFile(int descriptor)
     : descriptor_(descriptor)
-    , file_(file)
-    , sampleRate_(sampleRate)
-    , channels_(channels)
 {
+}
+
+bool WaveFile::decode()
+{
+    SF_INFO info {};
+    file_ = sf_open_virtual(&descriptorIo, SFM_READ, &info, &descriptor_);
+    if (file_ == nullptr || !isWaveContainer(info.format))
+        return false;
+    sampleRate_ = info.samplerate;
+    channels_ = info.channels;
+    return true;
 }
 
 WaveFile::~WaveFile()
 {
-    sf_close(file_);
+    if (file_ != nullptr)
+        sf_close(file_);
     ::close(descriptor_);
 }
 

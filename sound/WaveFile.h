@@ -24,12 +24,14 @@ public:
     std::size_t readFrames(float* samples, std::size_t frames);
 
 private:
-    WaveFile(int descriptor, SNDFILE* file, int sampleRate, int channels);
+    explicit WaveFile(int descriptor);
+    bool decode();
 
+    // Closed here and only here: libsndfile reads through callbacks and never owns it.
     int descriptor_;
-    SNDFILE* file_;
-    int sampleRate_;
-    int channels_;
+    SNDFILE* file_ = nullptr;
+    int sampleRate_ = 0;
+    int channels_ = 0;
 };
 
 } // namespace morvane

@@ -184,10 +184,57 @@ TEST_F(AudioTest, CueAfterAMissingFileStillSounds)
     EXPECT_TRUE(hears(recorder, 740.0));
 }
 
+struct Placement {
+    const char* name;
+    double inCurrentFolder; // the tone of the cue file there, 0 for none
+    double inInstalledFolder;
+};
+
+void PrintTo(const Placement& placement, std::ostream* out)
+{
+    *out << placement.name;
+}
+
+class ChimeLookupTest : public AudioTest, public testing::WithParamInterface<Placement> { };
+
+// Started from a folder without chimes, the program must still find its installed ones; a file of
+// the same name in the current folder must be the one heard instead.
+TEST_P(ChimeLookupTest, PlaysTheCurrentFolderCueElseTheInstalledOne)
+{
+    const Placement& placement = GetParam();
+    const fs::path work = folder_ / placement.name / "work";
+    const fs::path installed = folder_ / placement.name / "share" / "morvane";
+    fs::create_directories(work);
+    fs::create_directories(installed);
+    const test::ToneFormat format { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
+    if (placement.inCurrentFolder > 0.0)
+        test::writeToneFile((work / "pinpon.wav").string(), placement.inCurrentFolder, 2.0, format);
+    test::writeToneFile(
+        (installed / "pinpon.wav").string(), placement.inInstalledFolder, 2.0, format);
+    fs::current_path(work);
+    MonitorRecorder recorder;
+    MMControl MMControl1(CueLookup({ installed }));
+    SoundCues cues(MMControl1);
+    cues.playCue("pinpon.wav");
+    const double heard
+        = placement.inCurrentFolder > 0.0 ? placement.inCurrentFolder : placement.inInstalledFolder;
+    EXPECT_TRUE(hears(
+        recorder, heard, heard == placement.inCurrentFolder ? placement.inInstalledFolder : 0.0))
+        << heard << " Hz never arrived alone";
+    fs::current_path(folder_);
+}
+
+const Placement placements[] = {
+    { "InstalledChimeFromAnEmptyFolder", 0.0, 900.0 },
+    { "CurrentFolderChimeWins", 540.0, 900.0 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, ChimeLookupTest, testing::ValuesIn(placements),
+    [](const testing::TestParamInfo<Placement>& info) { return info.param.name; });
+
 class GeneratedChimeTest : public AudioTest, public testing::WithParamInterface<const char*> { };
 
-// A broken generated chime, or a bare name looked up anywhere but the current folder, would leave
-// Init, Help and Exit silent.
+// A broken generated chime would leave Init, Help and Exit silent.
 TEST_P(GeneratedChimeTest, SoundsWhenPlayedByItsBareName)
 {
     fs::copy_file(

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,8 +21,30 @@
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+std::atomic<bool> guardingCloses { false };
+
+} // namespace
+
+// Every close() in the process, libsndfile's and libpulse's included, comes through here. A second
+// close of a descriptor takes whatever another thread opened under that number in between
+// (libpulse's shared memory, which then aborts the program); that happens only now and then, but
+// the same fault closes a descriptor that is not open every time, so the child ends on that.
+extern "C" int close(int descriptor)
+{
+    const auto result = static_cast<int>(syscall(SYS_close, descriptor));
+    if (result != 0 && errno == EBADF && guardingCloses) {
+        static constexpr char message[] = "close() of a descriptor that is not open\n";
+        static_cast<void>(write(STDERR_FILENO, message, sizeof message - 1));
+        _exit(70);
+    }
+    return result;
+}
 
 namespace morvane {
 namespace {
@@ -30,7 +54,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int reportDescriptor = 3;
 constexpr const char* childFlag = "--play-cue";
-constexpr auto playCueLimit = std::chrono::milliseconds(50);
+// Only a stall fails: a cue that waited on its file or on the server would hold the command for
+// seconds or for ever, while a busy or sanitised run now and then takes tens of milliseconds for
+// what usually takes a fraction of one. The printed figures show the usual cost.
+constexpr auto playCueLimit = std::chrono::milliseconds(2000);
 constexpr auto childLimit = std::chrono::seconds(10);
 
 const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
@@ -39,6 +66,7 @@ const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
 // one may still be sounding.
 int playCueInChild(const char* fileName)
 {
+    guardingCloses = true;
     MMControl MMControl1;
     SoundCues cues(MMControl1);
     const auto start = Clock::now();
@@ -157,10 +185,14 @@ const BadCue badCues[] = {
     { "EmptyFile", "empty.wav", [](const std::string& f) { writeText(f, ""); } },
     { "TruncatedHeader", "truncated.wav", writeTruncatedWave },
     { "CorruptHeader", "corrupt.wav", writeCorruptWave },
-    { "TextFile", "text.wav", [](const std::string& f) { writeText(f, "not a sound\n"); } },
+    { "TextFile", "pinpon.wav", [](const std::string& f) { writeText(f, "not a sound\n"); } },
     { "AiffInsteadOfWave", "aiff.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100 });
+        } },
+    { "FlacInsteadOfWave", "flac.wav",
+        [](const std::string& f) {
+            test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100 });
         } },
     { "Folder", "folder.wav", [](const std::string& f) { fs::create_directory(f); } },
     { "NamedPipe", "pipe.wav", [](const std::string& f) { mkfifo(f.c_str(), 0600); } },

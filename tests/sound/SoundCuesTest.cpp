@@ -8,11 +8,28 @@
 namespace morvane {
 namespace {
 
+// The control's own names for its commands, written out here so that a renamed or reordered
+// command shows up as a changed setting.
+std::string nameOf(MediaCommand command)
+{
+    switch (command) {
+    case MediaCommand::Stop:
+        return "Stop";
+    case MediaCommand::Close:
+        return "Close";
+    case MediaCommand::Open:
+        return "Open";
+    case MediaCommand::Sound:
+        return "Sound";
+    }
+    return "unknown " + std::to_string(static_cast<int>(command));
+}
+
 class RecordingMediaControl : public MediaControl {
 public:
-    void setCommand(const std::string& command) override
+    void setCommand(MediaCommand command) override
     {
-        settings.push_back("Command=" + command);
+        settings.push_back("Command=" + nameOf(command));
     }
     void setFileName(const std::string& fileName) override
     {

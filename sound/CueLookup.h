@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// Where a cue file is opened from. A bare file name is looked for in the current folder first,
+// so that wave files put there win, then in each fallback folder in turn; a name with a folder
+// part is opened as given and never looked for anywhere else.
+class CueLookup {
+public:
+    explicit CueLookup(std::vector<std::filesystem::path> fallbackFolders);
+
+    // Falls back to the installed chimes folder and to the program's own folder (where the build
+    // puts the chimes), both found from the running executable.
+    static CueLookup besideThisProgram();
+
+    // The path to open: the name itself unless only a fallback folder holds it.
+    std::string find(const std::string& fileName) const;
+
+    const std::vector<std::filesystem::path>& fallbackFolders() const { return fallbacks_; }
+
+private:
+    std::vector<std::filesystem::path> fallbacks_;
+};
+
+} // namespace morvane
