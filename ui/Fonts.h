@@ -12,7 +12,8 @@ QString designFamily();
 // Registers the substitutes for designFamily(); call once after QApplication exists.
 void installFontSubstitutes();
 
-// The design face at a size in points, fixed to 96 dpi pixels as the layout is.
-QFont designFont(qreal points, bool bold = false);
+// The design face at a size in points, fixed to 96 dpi pixels as the layout is, and `magnified`
+// times that for a window drawn larger than designed.
+QFont designFont(qreal points, bool bold = false, qreal magnified = 1);
 
 } // namespace morvane
