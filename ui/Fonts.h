@@ -9,7 +9,9 @@ namespace morvane {
 // installFontSubstitutes() gives Qt proportional Japanese Gothics to use in its place.
 QString designFamily();
 
-// Registers the substitutes for designFamily(); call once after QApplication exists.
+// Registers the substitutes for designFamily() and settles how bold is drawn on dense screens and
+// which face the platform default is under a Japanese locale. Call once after QApplication
+// exists and before any text is measured or drawn: Qt keeps what it resolved for a font.
 void installFontSubstitutes();
 
 // The design face at a size in points, fixed to 96 dpi pixels as the layout is, and `magnified`

@@ -31,18 +31,18 @@ struct Ink {
     }
 };
 
-// Dark pixels of `shot` inside the device rectangle of a logical cell, two logical pixels in from
-// its edges so that neither the border nor the neighbours count.
+// Dark pixels of `shot` whose centres lie in a logical cell two logical pixels in from its edges,
+// so that neither the border nor the neighbours count and every scale sees the same area.
 Ink inkIn(const QImage& shot, const QRect& cell, qreal scale)
 {
-    const int inset = int(std::ceil(2 * scale));
-    const QRect device
-        = QRect(int(std::lround(cell.x() * scale)), int(std::lround(cell.y() * scale)),
-            int(std::lround(cell.width() * scale)), int(std::lround(cell.height() * scale)))
-              .adjusted(inset, inset, -inset, -inset);
+    const QRectF inside = QRectF(cell).adjusted(2, 2, -2, -2);
     Ink ink;
-    for (int y = device.top(); y <= device.bottom(); ++y) {
-        for (int x = device.left(); x <= device.right(); ++x) {
+    const int top = int(std::floor(inside.top() * scale));
+    const int left = int(std::floor(inside.left() * scale));
+    for (int y = top; y < int(std::ceil(inside.bottom() * scale)); ++y) {
+        for (int x = left; x < int(std::ceil(inside.right() * scale)); ++x) {
+            if (!inside.contains((x + 0.5) / scale, (y + 0.5) / scale))
+                continue;
             ++ink.all;
             ink.dark += qGray(shot.pixel(x, y)) < 128;
         }
