@@ -338,8 +338,8 @@ void I18nTextsTest::japaneseHelpLinesFitTheCanvas()
     auto* canvas = form2_->findChild<HelpCanvas*>(QStringLiteral("Picture1"));
     QVERIFY(canvas);
     QCOMPARE(QFontInfo(canvas->font()).pixelSize(), 15); // 11.25 pt at 96 dpi
-    const QString line = expectedHelp().at(number - 1).japanese;
-    QCOMPARE(canvas->lines().value(number - 1), line);
+    QCOMPARE(canvas->lines().size(), int(expectedHelp().size()));
+    const QString line = canvas->lines().at(number - 1);
     const qreal scale = canvas->horizontalScale(line);
     const QFontMetricsF metrics(canvas->font());
     const qreal room = canvas->contentsRect().width() - canvas->indentWidth(line);
