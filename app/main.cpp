@@ -4,6 +4,7 @@
 #include "RandomSource.h"
 #include "SoundCues.h"
 #include "TimeOfDay.h"
+#include "Translation.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     morvane::installFontSubstitutes();
+    morvane::installTranslations(app);
 
     morvane::MMControl MMControl1;
     morvane::SoundCues cues(MMControl1);

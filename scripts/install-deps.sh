@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev
     libgtest-dev libgmock-dev
+    # translations: lupdate/lrelease for the program's texts, Qt's own Japanese for its dialogs
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     # the Japanese faces that stand in for the design face
     fontconfig fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core
     # tests: a display, a window manager, a sound server and tools to look and listen

@@ -45,7 +45,8 @@ QPixmap coinPicture(int k, qreal devicePixelRatio)
 }
 
 // What a screen reader says for each picture, indexed like coin(1) and coin(2).
-constexpr std::array<const char*, 3> coinNames { nullptr, "coin: front (表)", "coin: back (裏)" };
+constexpr std::array<const char*, 3> coinNames { nullptr,
+    QT_TRANSLATE_NOOP("Form1", "coin: front (表)"), QT_TRANSLATE_NOOP("Form1", "coin: back (裏)") };
 
 struct ButtonHelp {
     int k; // Command1 to Command6
@@ -55,11 +56,11 @@ struct ButtonHelp {
 // Read after a button's caption, for those who cannot see where the button sits or what it
 // changes.
 constexpr ButtonHelp buttonHelp[] = {
-    { 2, "Clears the table for a new run" },
-    { 3, "Ends the program" },
-    { 4, "Tosses the coin every 750 ms until toss 100 or AutoStop" },
-    { 5, "Pauses the run" },
-    { 6, "Opens the help window" },
+    { 2, QT_TRANSLATE_NOOP("Form1", "Clears the table for a new run") },
+    { 3, QT_TRANSLATE_NOOP("Form1", "Ends the program") },
+    { 4, QT_TRANSLATE_NOOP("Form1", "Tosses the coin every 750 ms until toss 100 or AutoStop") },
+    { 5, QT_TRANSLATE_NOOP("Form1", "Pauses the run") },
+    { 6, QT_TRANSLATE_NOOP("Form1", "Opens the help window") },
 };
 
 // Events after which the window may stand on another pixel density: its first showing (it was
@@ -81,7 +82,7 @@ Form1::Form1(CuePlayer& cues, RandomSource& random, TimeOfDay& clock, QWidget* p
     , experiment_(*this, cues, random, clock)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(form1::caption));
+    setWindowTitle(QCoreApplication::translate("Form1", form1::caption));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(11.25));
     setGeometry(form1::clientArea);
@@ -107,7 +108,7 @@ Form2* Form1::helpWindow() const
 void Form1::buildTitleStrip()
 {
     auto* title = addCell(QString::fromUtf8(form1::title.name), form1::title.rect,
-        QString::fromUtf8(form1::title.text), form1::title.points);
+        QCoreApplication::translate("Form1", form1::title.text), form1::title.points);
     title->setFont(designFont(form1::title.points, form1::title.bold));
     title->setAutoFillBackground(true);
     setColour(title, QPalette::Window, form1::cyan);
@@ -132,7 +133,7 @@ void Form1::buildTable()
         for (int r = 0; r < blocks; ++r) {
             const char* text = (r == 3 || r == 5) ? row.captionWithSpace : row.caption;
             addCell(QString::fromUtf8(row.names[r]), headerRect(r, row.rowTop),
-                QString::fromUtf8(text), row.points, sheet_);
+                QCoreApplication::translate("Form1", text), row.points, sheet_);
         }
     }
     for (int k = 1; k <= tossesPerRun; ++k) {
@@ -185,7 +186,7 @@ void Form1::buildCoins()
         coin_[k] = new QLabel(this);
         coin_[k]->setObjectName(QStringLiteral("coin(%1)").arg(k));
         coin_[k]->setGeometry(form1::coinRect);
-        coin_[k]->setAccessibleName(QString::fromUtf8(coinNames[k]));
+        coin_[k]->setAccessibleName(QCoreApplication::translate("Form1", coinNames[k]));
     }
     refreshCoinPictures();
     coin_[2]->hide();
@@ -205,7 +206,7 @@ void Form1::buildButtons()
 {
     for (int k = 1; k <= 6; ++k) {
         const ControlDesign& design = form1::buttons[k - 1];
-        auto* button = new CommandButton(QString::fromUtf8(design.text), this);
+        auto* button = new CommandButton(QCoreApplication::translate("Form1", design.text), this);
         button->setObjectName(QString::fromUtf8(design.name));
         button->setGeometry(design.rect);
         button->setFont(designFont(design.points, design.bold));
@@ -213,7 +214,8 @@ void Form1::buildButtons()
         command_[k] = button;
     }
     for (const ButtonHelp& help : buttonHelp)
-        command_[help.k]->setAccessibleDescription(QString::fromUtf8(help.description));
+        command_[help.k]->setAccessibleDescription(
+            QCoreApplication::translate("Form1", help.description));
     command_[1]->setEnabled(false);
     command_[1]->hide();
     command_[1]->setFocusPolicy(Qt::NoFocus);
@@ -295,8 +297,8 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::Command3_Click()
 {
     cues_.playCue("endpinpon.wav");
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Morvane"),
-        QStringLiteral("This software will exit."), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("Exit", "Morvane"),
+        QCoreApplication::translate("Exit", "This software will exit."), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("exitBox"));
     if (box.exec() == QMessageBox::Ok)
         endProgram();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QtGlobal>
 #include <array>
 
 namespace morvane {
@@ -16,7 +17,7 @@ constexpr QRect fromTwips(int left, int top, int width, int height)
 
 struct ControlDesign {
     const char* name;
-    const char* text;
+    const char* text; // English source, translated in the "Form1" context when shown
     QRect rect; // pixels
     qreal points;
     bool bold;
@@ -25,19 +26,22 @@ struct ControlDesign {
 namespace form1 {
 
 inline constexpr QRect clientArea = fromTwips(2520, 1485, 10470, 8685);
-inline constexpr const char* caption = "Morvane 1 （Simulation with coin toss）";
+inline constexpr const char* caption
+    = QT_TRANSLATE_NOOP("Form1", "Morvane 1 （Simulation with coin toss）");
 
 inline constexpr std::array<ControlDesign, 6> buttons { {
     { "Command1", "コイン止まる", fromTwips(240, 7800, 855, 495), 12, true },
-    { "Command2", "Init", fromTwips(9480, 0, 975, 375), 9, false },
-    { "Command3", "Exit", fromTwips(0, 0, 975, 375), 9, false },
-    { "Command4", "AutoStart", fromTwips(4680, 7920, 1335, 495), 12, true },
-    { "Command5", "AutoStop", fromTwips(3000, 7920, 1335, 495), 12, true },
-    { "Command6", "Help", fromTwips(8520, 0, 975, 375), 9, false },
+    { "Command2", QT_TRANSLATE_NOOP("Form1", "Init"), fromTwips(9480, 0, 975, 375), 9, false },
+    { "Command3", QT_TRANSLATE_NOOP("Form1", "Exit"), fromTwips(0, 0, 975, 375), 9, false },
+    { "Command4", QT_TRANSLATE_NOOP("Form1", "AutoStart"), fromTwips(4680, 7920, 1335, 495), 12,
+        true },
+    { "Command5", QT_TRANSLATE_NOOP("Form1", "AutoStop"), fromTwips(3000, 7920, 1335, 495), 12,
+        true },
+    { "Command6", QT_TRANSLATE_NOOP("Form1", "Help"), fromTwips(8520, 0, 975, 375), 9, false },
 } };
 
-inline constexpr ControlDesign title { "Label1", "Morvane (part 1)", fromTwips(1680, 0, 6135, 375),
-    15.75, true };
+inline constexpr ControlDesign title { "Label1", QT_TRANSLATE_NOOP("Form1", "Morvane (part 1)"),
+    fromTwips(1680, 0, 6135, 375), 15.75, true };
 inline constexpr QRect line1 { 0, 360 / twipsPerPixel, 10440 / twipsPerPixel + 1, 1 };
 inline constexpr QRect coinRect = fromTwips(6840, 7920, 480, 480);
 
@@ -76,11 +80,14 @@ struct HeaderRow {
 };
 
 inline constexpr std::array<HeaderRow, 3> headers { {
-    { numberRowTop, "Number of times", "Number of times ", 9.75,
+    { numberRowTop, QT_TRANSLATE_NOOP("Form1", "Number of times"),
+        QT_TRANSLATE_NOOP("Form1", "Number of times "), 9.75,
         { "Label2", "Label3", "Label6", "Label8", "Label16", "Label19" } },
-    { faceRowTop, "Front or Back", "Front or Back", 11.25,
+    { faceRowTop, QT_TRANSLATE_NOOP("Form1", "Front or Back"),
+        QT_TRANSLATE_NOOP("Form1", "Front or Back"), 11.25,
         { "Label4", "Label5", "Label7", "Label9", "Label11", "Label18" } },
-    { changeRowTop, "Number of change", "Number of change", 9,
+    { changeRowTop, QT_TRANSLATE_NOOP("Form1", "Number of change"),
+        QT_TRANSLATE_NOOP("Form1", "Number of change"), 9,
         { "Label12", "Label13", "Label14", "Label15", "Label10", "Label17" } },
 } };
 

@@ -6,6 +6,7 @@
 #include "HelpCanvas.h"
 #include "HelpText.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QIcon>
@@ -15,7 +16,8 @@ namespace morvane {
 
 namespace {
 
-const QString caption = QStringLiteral("Morvane 1＿Help（Problem and Opperation method）");
+constexpr const char* caption
+    = QT_TRANSLATE_NOOP("Form2", "Morvane 1＿Help（Problem and Opperation method）");
 constexpr QRect clientArea = fromTwips(3090, 2040, 9255, 8190);
 constexpr QRect closeRect = fromTwips(8400, 0, 735, 375);
 // From 9120, 360 to 120, 360, both ends drawn.
@@ -36,12 +38,12 @@ QIcon noIcon()
 
 Form2::Form2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , command1_(new CommandButton(QStringLiteral("Close"), this))
+    , command1_(new CommandButton(QCoreApplication::translate("Form2", "Close"), this))
     , picture1_(new HelpCanvas(this))
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(caption);
+    setWindowTitle(QCoreApplication::translate("Form2", caption));
     setWindowIcon(noIcon());
     setGeometry(clientArea);
 
@@ -50,7 +52,8 @@ Form2::Form2(QWidget* parent)
     // The platform's face, even where the application's font has been set to the design face.
     command1_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     connect(command1_, &QPushButton::clicked, this, &QWidget::close);
-    command1_->setAccessibleDescription(QStringLiteral("Closes the help window"));
+    command1_->setAccessibleDescription(
+        QCoreApplication::translate("Form2", "Closes the help window"));
 
     auto* line1 = new QFrame(this);
     line1->setObjectName(QStringLiteral("Line1"));
@@ -65,9 +68,9 @@ Form2::Form2(QWidget* parent)
     picture1_->setGeometry(pictureRect);
     picture1_->setFont(designFont(picturePoints));
     // The canvas has no caption of its own to be read by.
-    picture1_->setAccessibleName(QStringLiteral("Help text"));
-    picture1_->setAccessibleDescription(
-        QStringLiteral("The problem, the concept of the experiment and the operation method"));
+    picture1_->setAccessibleName(QCoreApplication::translate("Form2", "Help text"));
+    picture1_->setAccessibleDescription(QCoreApplication::translate(
+        "Form2", "The problem, the concept of the experiment and the operation method"));
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();

@@ -1,60 +1,74 @@
 #include "HelpText.h"
 
+#include <QCoreApplication>
+
 namespace morvane {
 
 namespace {
 
-constexpr QChar ideographicSpace { 0x3000 };
+// Each section is one message, so that a translator writes it afresh and lays it out line by
+// line for the canvas, which never wraps. The English lines keep their lengths and indents as
+// laid out by hand, and a sentence runs on across lines.
+// clang-format off
+constexpr const char* sections[] = {
+    //: Keep the line count, the heading in 【】 and the indents of ideographic spaces; the
+    //: canvas never wraps, so every line must fit its width.
+    QT_TRANSLATE_NOOP("HelpText",
+        "　【Problem】\n"
+        "　　　　　　Have you ever been secretary of your class meeting?\n"
+        "　　　　　　Imagine that you are the secretary yourself.\n"
+        "　　　　　　Suppose that the class meeting has 35 participants and that the membership \n"
+        "　　　　　fee is 3,500 yen per guest.\n"
+        "　　　　　　Let us also suppose that there are just two kinds of participants: those who need\n"
+        "　　　　　change, paying four 1,000-yen bills, and the rest, who pay with three 1,000-yen \n"
+        "　　　　　bills plus one coin of 500 yen.\n"
+        "　　　　　　The fees are collected one at a time in order of arrival at the venue, and those\n"
+        "　　　　　who need change are handed one 500-yen coin back right then and there.\n"
+        "　　　　　　Experience from previous class meetings shows that the ratio of those who need\n"
+        "　　　　　change to those who do not is very nearly half and half.\n"
+        "　　　　　　Then how many 500-yen coins should the secretary prepare in advance for change?"),
+    //: Keep the line count, the heading in 【】 and the indents of ideographic spaces; the
+    //: canvas never wraps, so every line must fit its width.
+    QT_TRANSLATE_NOOP("HelpText",
+        "　【Concept of experiment】\n"
+        "　　　　　　Since the two kinds of participant are 50/50, for each new person who arrives \n"
+        "　　　　  a coin is tossed. Let us agree that heads means that a person who needs no \n"
+        "　　　　　change arrives at the venue, and that tails means, in its turn, that a person \n"
+        "　　　　　who does need change comes.\n"
+        "　　　　　　In other words, heads means that 3,000 yen plus a 500-yen coin are paid in, \n"
+        "　　　　　so the number of 500-yen coins on hand grows by one,\n"
+        "　　　　　  and tails means that 4,000 yen is paid using four bills, so change is required, \n"
+        "　　　　　and then one 500-yen coin is lost."),
+    //: Keep the line count, the heading in 【】 and the indents of ideographic spaces; the
+    //: canvas never wraps, so every line must fit its width.
+    QT_TRANSLATE_NOOP("HelpText",
+        "　【Operation method】\n"
+        "　　　　　　■A coin-tossing experiment can be performed on a computer.\n"
+        "　　　　　　　Click the [AutoStart] button to start the experiment.\n"
+        "　　　　　　　Click the [AutoStop] button to stop the experiment.\n"
+        "　　　　　　　By clicking the [Init] button , the table is cleared and the experiment can be \n"
+        "　　　　　　restarted from the beginning."),
+};
+// clang-format on
 
-// A line opened by `indent` ideographic spaces, the canvas's own way of indenting.
-QString line(int indent, const char16_t* text)
+QStringList sectionLines(const char* source)
 {
-    return QString(indent, ideographicSpace) + QString::fromUtf16(text);
+    const QStringList lines = QString::fromUtf8(source).split(QLatin1Char('\n'));
+    const QStringList translated
+        = QCoreApplication::translate("HelpText", source).split(QLatin1Char('\n'));
+    // A translation with lines gained or lost would push every later line out of its place on
+    // the canvas, or below its bottom border.
+    return translated.size() == lines.size() ? translated : lines;
 }
 
 } // namespace
 
-// Every line has a fixed length, indent included: the text is laid out by hand to fill the
-// canvas line by line, since the canvas never wraps; a sentence runs on across lines.
 QStringList helpLines()
 {
-    return {
-        QString(),
-        line(1, u"【Problem】"),
-        line(6, u"Have you ever been secretary of your class meeting?"),
-        line(6, u"Imagine that you are the secretary yourself."),
-        line(6, u"Suppose that the class meeting has 35 participants and that the membership "),
-        line(5, u"fee is 3,500 yen per guest."),
-        line(6,
-            u"Let us also suppose that there are just two kinds of participants: those who need"),
-        line(
-            5, u"change, paying four 1,000-yen bills, and the rest, who pay with three 1,000-yen "),
-        line(5, u"bills plus one coin of 500 yen."),
-        line(
-            6, u"The fees are collected one at a time in order of arrival at the venue, and those"),
-        line(5, u"who need change are handed one 500-yen coin back right then and there."),
-        line(6, u"Experience from previous class meetings shows that the ratio of those who need"),
-        line(5, u"change to those who do not is very nearly half and half."),
-        line(6, u"Then how many 500-yen coins should the secretary prepare in advance for change?"),
-        QString(),
-        line(1, u"【Concept of experiment】"),
-        line(6, u"Since the two kinds of participant are 50/50, for each new person who arrives "),
-        line(4, u"  a coin is tossed. Let us agree that heads means that a person who needs no "),
-        line(5, u"change arrives at the venue, and that tails means, in its turn, that a person "),
-        line(5, u"who does need change comes."),
-        line(6, u"In other words, heads means that 3,000 yen plus a 500-yen coin are paid in, "),
-        line(5, u"so the number of 500-yen coins on hand grows by one,"),
-        line(5,
-            u"  and tails means that 4,000 yen is paid using four bills, so change is required, "),
-        line(5, u"and then one 500-yen coin is lost."),
-        QString(),
-        line(1, u"【Operation method】"),
-        line(6, u"■A coin-tossing experiment can be performed on a computer."),
-        line(7, u"Click the [AutoStart] button to start the experiment."),
-        line(7, u"Click the [AutoStop] button to stop the experiment."),
-        line(7, u"By clicking the [Init] button , the table is cleared and the experiment can be "),
-        line(6, u"restarted from the beginning."),
-    };
+    QStringList lines;
+    for (const char* section : sections)
+        lines << QString() << sectionLines(section);
+    return lines;
 }
 
 } // namespace morvane

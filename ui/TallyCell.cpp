@@ -3,6 +3,7 @@
 #include "AccessibleFactory.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -15,13 +16,14 @@ struct FaceWord {
     const char* word;
 };
 
-// Speech engines without Japanese voices skip or spell out the kanji, so the face is also said
-// in English.
-constexpr FaceWord faceWords[] = { { u"表", "front" }, { u"裏", "back" } };
+// Speech engines without Japanese voices skip or spell out the kanji, and Japanese ones may read
+// 表 alone as "hyou", so the face is also said as a word of the user's language.
+constexpr FaceWord faceWords[] = { { u"表", QT_TRANSLATE_NOOP("TallyCell", "front") },
+    { u"裏", QT_TRANSLATE_NOOP("TallyCell", "back") } };
 
 QString captionOrEmpty(const QString& caption)
 {
-    return caption.isEmpty() ? QStringLiteral("empty") : caption;
+    return caption.isEmpty() ? QCoreApplication::translate("TallyCell", "empty") : caption;
 }
 
 } // namespace
@@ -38,11 +40,15 @@ QString TallyCell::spokenName() const
 {
     switch (row_) {
     case Row::Number:
-        return QStringLiteral("toss %1").arg(toss_);
+        return QCoreApplication::translate("TallyCell", "toss %1").arg(toss_);
     case Row::Face:
-        return QStringLiteral("toss %1: %2").arg(toss_).arg(captionOrEmpty(text()));
+        return QCoreApplication::translate("TallyCell", "toss %1: %2")
+            .arg(toss_)
+            .arg(captionOrEmpty(text()));
     case Row::Change:
-        return QStringLiteral("toss %1 balance: %2").arg(toss_).arg(captionOrEmpty(text()));
+        return QCoreApplication::translate("TallyCell", "toss %1 balance: %2")
+            .arg(toss_)
+            .arg(captionOrEmpty(text()));
     }
     return {};
 }
@@ -53,7 +59,7 @@ QString TallyCell::spokenDescription() const
         return {};
     for (const FaceWord& face : faceWords) {
         if (text() == QString::fromUtf16(face.face))
-            return QString::fromLatin1(face.word);
+            return QCoreApplication::translate("TallyCell", face.word);
     }
     return {};
 }

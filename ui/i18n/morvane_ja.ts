@@ -1,0 +1,208 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>Exit</name>
+    <message>
+        <source>Morvane</source>
+        <translation>Morvane</translation>
+    </message>
+    <message>
+        <source>This software will exit.</source>
+        <translation>このソフトウェアを終了します。</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>coin: front (表)</source>
+        <translation>コイン：表（おもて）</translation>
+    </message>
+    <message>
+        <source>coin: back (裏)</source>
+        <translation>コイン：裏（うら）</translation>
+    </message>
+    <message>
+        <source>Clears the table for a new run</source>
+        <translation>記録表を消して、新しく実験できるようにします</translation>
+    </message>
+    <message>
+        <source>Ends the program</source>
+        <translation>プログラムを終了します</translation>
+    </message>
+    <message>
+        <source>Tosses the coin every 750 ms until toss 100 or AutoStop</source>
+        <translation>100回目まで、または自動停止を押すまで、750ミリ秒ごとにコインを投げます</translation>
+    </message>
+    <message>
+        <source>Pauses the run</source>
+        <translation>実験を一時停止します</translation>
+    </message>
+    <message>
+        <source>Opens the help window</source>
+        <translation>ヘルプ画面を開きます</translation>
+    </message>
+    <message>
+        <source>Morvane 1 （Simulation with coin toss）</source>
+        <translation>Morvane 1 （コイン投げによるシミュレーション）</translation>
+    </message>
+    <message>
+        <source>Init</source>
+        <translation>初期化</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>AutoStart</source>
+        <translation>自動開始</translation>
+    </message>
+    <message>
+        <source>AutoStop</source>
+        <translation>自動停止</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Morvane (part 1)</source>
+        <translation>Morvane（その1）</translation>
+    </message>
+    <message>
+        <source>Number of times</source>
+        <translation>回数</translation>
+    </message>
+    <message>
+        <source>Number of times </source>
+        <translation>回数</translation>
+    </message>
+    <message>
+        <source>Front or Back</source>
+        <translation>表・裏</translation>
+    </message>
+    <message>
+        <source>Number of change</source>
+        <translation>おつりの枚数</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Morvane 1＿Help（Problem and Opperation method）</source>
+        <translation>Morvane 1＿ヘルプ（問題と操作方法）</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Closes the help window</source>
+        <translation>ヘルプ画面を閉じます</translation>
+    </message>
+    <message>
+        <source>Help text</source>
+        <translation>ヘルプの本文</translation>
+    </message>
+    <message>
+        <source>The problem, the concept of the experiment and the operation method</source>
+        <translation>問題、実験の考え方と操作方法</translation>
+    </message>
+</context>
+<context>
+    <name>HelpText</name>
+    <message>
+        <source>&#x3000;【Problem】
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Have you ever been secretary of your class meeting?
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Imagine that you are the secretary yourself.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Suppose that the class meeting has 35 participants and that the membership 
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;fee is 3,500 yen per guest.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Let us also suppose that there are just two kinds of participants: those who need
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;change, paying four 1,000-yen bills, and the rest, who pay with three 1,000-yen 
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;bills plus one coin of 500 yen.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;The fees are collected one at a time in order of arrival at the venue, and those
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;who need change are handed one 500-yen coin back right then and there.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Experience from previous class meetings shows that the ratio of those who need
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;change to those who do not is very nearly half and half.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Then how many 500-yen coins should the secretary prepare in advance for change?</source>
+        <extracomment>Keep the line count, the heading in 【】 and the indents of ideographic spaces; the canvas never wraps, so every line must fit its width.</extracomment>
+        <translation>&#x3000;【問題】
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;あなたは、クラス会の幹事をしたことがありますか。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;ここでは、自分がその幹事になったつもりで考えてみましょう。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;今度のクラス会には35人が参加する予定で、会費は参加者1人につき
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;3,500円だとします。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;また、参加者は次の2通りの人だけだとします。1,000円札4枚で
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;払うのでおつりが必要な人と、1,000円札3枚と500円玉1枚で払うので
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;おつりのいらない人です。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;会費は会場に着いた人から順に1人ずつ集め、おつりが必要な人には、
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;その場ですぐに500円玉を1枚返します。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;これまでのクラス会の経験から、おつりが必要な人とおつりのいらない
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;人の割合は、ほぼ半々だとわかっています。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;では、幹事はおつり用の500円玉を何枚用意しておけばよいでしょうか。</translation>
+    </message>
+    <message>
+        <source>&#x3000;【Concept of experiment】
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Since the two kinds of participant are 50/50, for each new person who arrives 
+&#x3000;&#x3000;&#x3000;&#x3000;  a coin is tossed. Let us agree that heads means that a person who needs no 
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;change arrives at the venue, and that tails means, in its turn, that a person 
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;who does need change comes.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;In other words, heads means that 3,000 yen plus a 500-yen coin are paid in, 
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;so the number of 500-yen coins on hand grows by one,
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;  and tails means that 4,000 yen is paid using four bills, so change is required, 
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;and then one 500-yen coin is lost.</source>
+        <extracomment>Keep the line count, the heading in 【】 and the indents of ideographic spaces; the canvas never wraps, so every line must fit its width.</extracomment>
+        <translation>&#x3000;【実験の考え方】
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;2通りの人は半々なので、参加者が1人来るたびにコインを1回投げ、
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;どちらの人が来たのかを決めることにします。表が出たら、おつりの
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;いらない人が会場に来たことにし、裏が出たら、おつりが必要な人が
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;来たことにします。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;つまり、表が出たときは3,000円と500円玉1枚が払われるので、
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;幹事の手元にある500円玉が1枚増えます。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;裏が出たときは4,000円が払われ、おつりを渡さなければならないので、
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;手元の500円玉が1枚減ります。</translation>
+    </message>
+    <message>
+        <source>&#x3000;【Operation method】
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;■A coin-tossing experiment can be performed on a computer.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Click the [AutoStart] button to start the experiment.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;Click the [AutoStop] button to stop the experiment.
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;By clicking the [Init] button , the table is cleared and the experiment can be 
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;restarted from the beginning.</source>
+        <extracomment>Keep the line count, the heading in 【】 and the indents of ideographic spaces; the canvas never wraps, so every line must fit its width.</extracomment>
+        <translation>&#x3000;【操作方法】
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;■コイン投げの実験を、コンピュータで行うことができます。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;［自動開始］ボタンをクリックすると、実験が始まります。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;［自動停止］ボタンをクリックすると、実験が止まります。
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;［初期化］ボタンをクリックすると、記録表が消えて、実験を最初から
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;やり直すことができます。</translation>
+    </message>
+</context>
+<context>
+    <name>TallyCell</name>
+    <message>
+        <source>front</source>
+        <translation>おもて</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>うら</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>空欄</translation>
+    </message>
+    <message>
+        <source>toss %1</source>
+        <translation>%1回目</translation>
+    </message>
+    <message>
+        <source>toss %1: %2</source>
+        <translation>%1回目：%2</translation>
+    </message>
+    <message>
+        <source>toss %1 balance: %2</source>
+        <translation>%1回目のおつりの枚数：%2</translation>
+    </message>
+</context>
+</TS>
