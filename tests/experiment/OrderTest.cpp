@@ -91,7 +91,7 @@ void drawsBack(ExperimentRig& rig)
 {
     rig.random.draws = { 0.5f };
 }
-Step then(Step first, Step second)
+Step then(const Step& first, const Step& second)
 {
     return [=](ExperimentRig& rig) {
         first(rig);
