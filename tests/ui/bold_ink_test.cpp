@@ -19,10 +19,11 @@ namespace {
 
 constexpr double keptShare = 0.93;
 
+// Areas in device pixels.
 struct Ink {
-    qint64 dark = 0;
-    qint64 all = 0;
-    double share() const { return all == 0 ? 0 : 100.0 * double(dark) / double(all); }
+    double dark = 0;
+    double all = 0;
+    double share() const { return all == 0 ? 0 : 100.0 * dark / all; }
     Ink& operator+=(const Ink& other)
     {
         dark += other.dark;
@@ -31,20 +32,22 @@ struct Ink {
     }
 };
 
-// Dark pixels of `shot` whose centres lie in a logical cell two logical pixels in from its edges,
-// so that neither the border nor the neighbours count and every scale sees the same area.
+// Dark pixels of `shot` in a logical cell two logical pixels in from its edges, so that neither
+// the border nor the neighbours count. At 1.5x every other logical edge halves a device pixel;
+// such a pixel counts by the part of it inside, so every scale weighs exactly the same area.
+// Counting it whole, or not at all, grew or shrank the cells by about 3 % of background.
 Ink inkIn(const QImage& shot, const QRect& cell, qreal scale)
 {
     const QRectF inside = QRectF(cell).adjusted(2, 2, -2, -2);
+    const QRectF device(inside.topLeft() * scale, inside.size() * scale);
     Ink ink;
-    const int top = int(std::floor(inside.top() * scale));
-    const int left = int(std::floor(inside.left() * scale));
-    for (int y = top; y < int(std::ceil(inside.bottom() * scale)); ++y) {
-        for (int x = left; x < int(std::ceil(inside.right() * scale)); ++x) {
-            if (!inside.contains((x + 0.5) / scale, (y + 0.5) / scale))
-                continue;
-            ++ink.all;
-            ink.dark += qGray(shot.pixel(x, y)) < 128;
+    for (int y = int(std::floor(device.top())); y < int(std::ceil(device.bottom())); ++y) {
+        for (int x = int(std::floor(device.left())); x < int(std::ceil(device.right())); ++x) {
+            const QRectF part = device.intersected(QRectF(x, y, 1, 1));
+            const double area = part.width() * part.height();
+            ink.all += area;
+            if (qGray(shot.pixel(x, y)) < 128)
+                ink.dark += area;
         }
     }
     return ink;
@@ -137,10 +140,7 @@ private slots:
         QFETCH(QString, scale);
         const Shares seen = measureAt(scale);
         report(QStringLiteral("screen %1x").arg(scale), seen);
-        QVERIFY2(seen.header >= keptShare * designed_.header, "the header's bold has thinned");
-        // Outlines are drawn unhinted; at 1x hinting snaps the digits' stems to whole pixels.
-        QEXPECT_FAIL("1.5x", "unhinted digits at 1.5x keep 92 % of the hinted 1x ink", Continue);
-        QVERIFY2(seen.numbers >= keptShare * designed_.numbers, "the numbers' bold has thinned");
+        check(seen, designed_);
     }
 
     void keepsItsInkInAMagnifiedWindow_data()
@@ -191,7 +191,7 @@ private:
     void report(const QString& what, const Shares& seen) { report(what, seen, designed_); }
     static void report(const QString& what, const Shares& seen, const Shares& at1)
     {
-        qInfo("%s: header %.2f %% (%.0f %% of 1x), numbers %.2f %% (%.0f %% of 1x)",
+        qInfo("%s: header %.2f %% (%.1f %% of 1x), numbers %.2f %% (%.1f %% of 1x)",
             qPrintable(what), seen.header, 100 * seen.header / at1.header, seen.numbers,
             100 * seen.numbers / at1.numbers);
     }
