@@ -1,0 +1,269 @@
+# shellcheck shell=bash
+# A private X session for the scripts and tests that drive the real program, sourced from bash:
+#
+#   source scripts/lib/xsession.sh
+#   xsession_start [--wm] [--dbus] [--atspi] [--size WxHxD]
+#       Starts Xvfb on a display number of its own, with a fresh auth cookie, waits until it
+#       answers and exports DISPLAY, XAUTHORITY and QT_QPA_PLATFORM=xcb.
+#       --wm     openbox, waited for until it manages windows
+#       --dbus   a private session bus; exports DBUS_SESSION_BUS_ADDRESS
+#       --atspi  the AT-SPI bus launcher on that bus, as a desktop with a screen reader has
+#                (implies --dbus)
+#       --size   the screen, default 1280x1024x24
+#       Fails with the server's log when something does not come up in time. Everything it
+#       started stops on exit, newest first; XSESSION_DIR is a private folder removed last.
+#   xsession_track PID
+#       Stops PID (and what it started) on exit, before the servers it needs.
+#   xsession_wait SECONDS WHAT COMMAND [ARGS...]
+#       Runs COMMAND until it succeeds; after SECONDS gives up, naming WHAT, and returns 1.
+#
+# The display number is taken with Xvfb's own lock file (/tmp/.X<n>-lock), which the server
+# holds from before its sockets exist until after they are gone, so two runs can never share
+# a number, nor can a server on its way out remove the socket of the next one. The server
+# never resets: by default the X server resets whenever its last client disconnects, and a
+# client that connects during that reset is turned away ("could not connect to display"); a
+# short-lived client such as the AT-SPI bus launcher or a readiness probe triggers exactly that.
+
+XSESSION_TIMEOUT=${XSESSION_TIMEOUT:-30} # seconds for any one server to come up
+_xsession_stack=()                       # pids to stop on exit, oldest first
+
+_xsession_log() {
+    echo "xsession: $*" >&2
+}
+
+# Reports a failure with the log of the server concerned.
+_xsession_fail() {
+    local message=$1 log=${2:-}
+    _xsession_log "$message"
+    if [[ -n $log && -s $log ]]; then
+        echo "--- $(basename "$log")" >&2
+        tail -n 40 "$log" >&2
+        echo "---" >&2
+    fi
+    return 1
+}
+
+_xsession_now_us() {
+    echo "${EPOCHREALTIME//[!0-9]/}"
+}
+
+xsession_wait() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$(($(_xsession_now_us) + seconds * 1000000))
+    local out=${XSESSION_DIR:-/tmp}/wait.$$.out
+    until "$@" >"$out" 2>&1; do
+        if (($(_xsession_now_us) >= deadline)); then
+            _xsession_log "gave up after ${seconds} s waiting for $what"
+            if [[ -s $out ]]; then
+                echo "--- last try of: $*" >&2
+                tail -n 20 "$out" >&2
+            fi
+            rm -f "$out"
+            return 1
+        fi
+        sleep 0.05
+    done
+    rm -f "$out"
+}
+
+xsession_track() {
+    _xsession_stack+=("$1")
+}
+
+# The process and everything below it, deepest first.
+_xsession_tree() {
+    local child
+    for child in $(pgrep -P "$1" 2>/dev/null); do
+        _xsession_tree "$child"
+    done
+    echo "$1"
+}
+
+_xsession_gone() {
+    local pid
+    for pid in "$@"; do
+        kill -0 "$pid" 2>/dev/null && return 1
+    done
+    return 0
+}
+
+# Stops a process and what it started: TERM, then KILL if it is still there after 5 s.
+_xsession_stop_one() {
+    local pids
+    mapfile -t pids < <(_xsession_tree "$1")
+    kill "${pids[@]}" 2>/dev/null
+    xsession_wait 5 "pid $1 to end" _xsession_gone "${pids[@]}" 2>/dev/null ||
+        kill -KILL "${pids[@]}" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
+
+_xsession_stop() {
+    local i
+    for ((i = ${#_xsession_stack[@]} - 1; i >= 0; i--)); do
+        _xsession_stop_one "${_xsession_stack[i]}"
+    done
+    _xsession_stack=()
+    [[ -n ${XSESSION_DIR:-} ]] && rm -rf "$XSESSION_DIR"
+    return 0
+}
+
+# True while the process lives; a server that has ended is reported with its log.
+_xsession_alive() {
+    local pid=$1 name=$2 log=$3
+    kill -0 "$pid" 2>/dev/null && return 0
+    wait "$pid" 2>/dev/null
+    _xsession_fail "$name ended while starting (status $?)" "$log"
+}
+
+# Ready once the lock names our server and the display answers our cookie.
+_xsession_x_ready() {
+    local pid=$1 number=$2 owner
+    kill -0 "$pid" 2>/dev/null || return 0 # ended: the caller looks why
+    read -r owner <"/tmp/.X$number-lock" 2>/dev/null || return 1
+    [[ $owner == "$pid" ]] && xdpyinfo >/dev/null 2>&1
+}
+
+_xsession_start_x() {
+    local size=$1 attempt number cookie pid log=$XSESSION_DIR/xvfb.log
+    export XAUTHORITY=$XSESSION_DIR/Xauthority
+    for ((attempt = 1; attempt <= 20; attempt++)); do
+        # Away from the low numbers desktops and other tools pick.
+        number=$((1000 + (RANDOM * 32768 + RANDOM) % 30000))
+        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+        cookie=$(mcookie)
+        : >"$XAUTHORITY"
+        xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+        export DISPLAY=:$number
+        Xvfb ":$number" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "$size" \
+            >"$log" 2>&1 &
+        pid=$!
+        xsession_wait "$XSESSION_TIMEOUT" "Xvfb to answer on $DISPLAY" \
+            _xsession_x_ready "$pid" "$number" || {
+            kill "$pid" 2>/dev/null
+            _xsession_fail "Xvfb did not answer on $DISPLAY" "$log"
+            return 1
+        }
+        if kill -0 "$pid" 2>/dev/null; then
+            xsession_track "$pid"
+            return 0
+        fi
+        wait "$pid" 2>/dev/null
+        # Someone else took the number between our look and the server's own lock.
+        grep -q -e 'already active' -e 'already running' "$log" && continue
+        _xsession_fail "Xvfb could not start on $DISPLAY" "$log"
+        return 1
+    done
+    _xsession_fail "no free display number after 20 tries" "$log"
+}
+
+_xsession_wm_ready() {
+    local check
+    check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+    [[ $check =~ (0x[0-9a-fA-F]+) ]] || return 1
+    xprop -id "${BASH_REMATCH[1]}" -notype _NET_WM_NAME 2>/dev/null | grep -q '"Openbox"'
+}
+
+_xsession_start_wm() {
+    local log=$XSESSION_DIR/openbox.log pid
+    openbox --sm-disable >"$log" 2>&1 &
+    pid=$!
+    xsession_track "$pid"
+    # openbox names itself on the root window once it has taken over the window management.
+    xsession_wait "$XSESSION_TIMEOUT" "openbox to manage $DISPLAY" \
+        eval "_xsession_alive $pid openbox $log && _xsession_wm_ready" ||
+        _xsession_fail "openbox did not take over $DISPLAY" "$log"
+}
+
+_xsession_bus_call() {
+    dbus-send --session --print-reply --reply-timeout=2000 --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus "$@"
+}
+
+_xsession_start_dbus() {
+    local log=$XSESSION_DIR/dbus.log address=$XSESSION_DIR/bus pid
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" 2>"$log" &
+    pid=$!
+    xsession_track "$pid"
+    xsession_wait "$XSESSION_TIMEOUT" "the session bus address" \
+        eval "_xsession_alive $pid dbus-daemon $log && [[ -s $address ]]" || {
+        _xsession_fail "the session bus did not start" "$log"
+        return 1
+    }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+    export DBUS_SESSION_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_PID
+    xsession_wait "$XSESSION_TIMEOUT" "the session bus to answer" \
+        _xsession_bus_call org.freedesktop.DBus.GetId ||
+        _xsession_fail "the session bus does not answer" "$log"
+}
+
+_xsession_atspi_ready() {
+    # Asks whether the launcher owns its name without starting one through bus activation.
+    _xsession_bus_call org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus |
+        grep -q 'boolean true' || return 1
+    dbus-send --session --print-reply --reply-timeout=2000 --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress | grep -q 'unix:'
+}
+
+_xsession_start_atspi() {
+    local log=$XSESSION_DIR/atspi.log pid
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$log" 2>&1 &
+    pid=$!
+    xsession_track "$pid"
+    xsession_wait "$XSESSION_TIMEOUT" "the accessibility bus" \
+        eval "_xsession_alive $pid at-spi-bus-launcher $log && _xsession_atspi_ready" ||
+        _xsession_fail "the AT-SPI bus launcher did not come up" "$log"
+}
+
+xsession_start() {
+    local wm=0 dbus=0 atspi=0 size=1280x1024x24 tool
+    while (($#)); do
+        case $1 in
+        --wm) wm=1 ;;
+        --dbus) dbus=1 ;;
+        --atspi) atspi=1 dbus=1 ;;
+        --size)
+            size=$2
+            shift
+            ;;
+        *)
+            _xsession_log "unknown option $1"
+            return 2
+            ;;
+        esac
+        shift
+    done
+    local tools=(Xvfb xauth mcookie xdpyinfo xprop pgrep)
+    ((wm)) && tools+=(openbox)
+    ((dbus)) && tools+=(dbus-daemon dbus-send)
+    for tool in "${tools[@]}"; do
+        command -v "$tool" >/dev/null || {
+            _xsession_log "$tool is missing (scripts/install-deps.sh installs it)"
+            return 2
+        }
+    done
+    if ((atspi)) && [[ ! -x /usr/libexec/at-spi-bus-launcher ]]; then
+        _xsession_log "/usr/libexec/at-spi-bus-launcher is missing (package at-spi2-core)"
+        return 2
+    fi
+
+    XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
+    export XSESSION_DIR
+    trap _xsession_stop EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+        export XDG_RUNTIME_DIR=$XSESSION_DIR/runtime
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+    fi
+
+    _xsession_start_x "$size" || return 1
+    if ((dbus)); then _xsession_start_dbus || return 1; fi
+    if ((atspi)); then _xsession_start_atspi || return 1; fi
+    if ((wm)); then _xsession_start_wm || return 1; fi
+    return 0
+}
