@@ -92,21 +92,21 @@ _xsession_gone() {
 _xsession_stop_one() {
     local pids
     mapfile -t pids < <(_xsession_tree "$1")
-    kill "${pids[@]}" 2>/dev/null
+    kill "${pids[@]}" 2>/dev/null || true
     xsession_wait 5 "pid $1 to end" _xsession_gone "${pids[@]}" 2>/dev/null ||
-        kill -KILL "${pids[@]}" 2>/dev/null
-    wait "$1" 2>/dev/null
-    return 0
+        kill -KILL "${pids[@]}" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
+# Runs as the EXIT trap: a stop that fails must not change the script's own exit status.
 _xsession_stop() {
     local i
+    set +e
     for ((i = ${#_xsession_stack[@]} - 1; i >= 0; i--)); do
         _xsession_stop_one "${_xsession_stack[i]}"
     done
     _xsession_stack=()
-    [[ -n ${XSESSION_DIR:-} ]] && rm -rf "$XSESSION_DIR"
-    return 0
+    if [[ -n ${XSESSION_DIR:-} ]]; then rm -rf "$XSESSION_DIR"; fi
 }
 
 # True while the process lives; a server that has ended is reported with its log.
