@@ -14,6 +14,8 @@
 #       started stops on exit, newest first; XSESSION_DIR is a private folder removed last.
 #   xsession_track PID
 #       Stops PID (and what it started) on exit, before the servers it needs.
+#   xsession_stop
+#       Stops everything now; for a script that sets its own EXIT trap after xsession_start.
 #   xsession_wait SECONDS WHAT COMMAND [ARGS...]
 #       Runs COMMAND until it succeeds; after SECONDS gives up, naming WHAT, and returns 1.
 #
@@ -99,14 +101,18 @@ _xsession_stop_one() {
 }
 
 # Runs as the EXIT trap: a stop that fails must not change the script's own exit status.
-_xsession_stop() {
+# Safe to call more than once.
+xsession_stop() {
     local i
+    local -
     set +e
     for ((i = ${#_xsession_stack[@]} - 1; i >= 0; i--)); do
         _xsession_stop_one "${_xsession_stack[i]}"
     done
     _xsession_stack=()
     if [[ -n ${XSESSION_DIR:-} ]]; then rm -rf "$XSESSION_DIR"; fi
+    XSESSION_DIR=
+    unset DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS
 }
 
 # True while the process lives; a server that has ended is reported with its log.
@@ -251,7 +257,7 @@ xsession_start() {
 
     XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
     export XSESSION_DIR
-    trap _xsession_stop EXIT
+    trap xsession_stop EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
     unset WAYLAND_DISPLAY

@@ -6,6 +6,8 @@ word=$1
 shift
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
+# No core files from the refusing program; dash, the sh here, has ulimit -c.
+# shellcheck disable=SC3045
 ulimit -c 0
 start=$(date +%s)
 timeout 10 "$@" >/dev/null 2>"$err"
