@@ -115,24 +115,34 @@ xsession_stop() {
     unset DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS
 }
 
-# True while the process lives; a server that has ended is reported with its log.
-_xsession_alive() {
-    local pid=$1 name=$2 log=$3
+_xsession_ended_or() {
+    local pid=$1
+    shift
+    ! kill -0 "$pid" 2>/dev/null || "$@"
+}
+
+# Waits until the command succeeds, or fails at once with the log if the server ends first.
+_xsession_await() {
+    local name=$1 pid=$2 log=$3 what=$4 status
+    shift 4
+    if ! xsession_wait "$XSESSION_TIMEOUT" "$what" _xsession_ended_or "$pid" "$@" 2>/dev/null; then
+        _xsession_fail "$name: no $what within $XSESSION_TIMEOUT s" "$log"
+        return 1
+    fi
     kill -0 "$pid" 2>/dev/null && return 0
-    wait "$pid" 2>/dev/null
-    _xsession_fail "$name ended while starting (status $?)" "$log"
+    wait "$pid" 2>/dev/null && status=0 || status=$?
+    _xsession_fail "$name ended while starting, status $status" "$log"
 }
 
 # Ready once the lock names our server and the display answers our cookie.
 _xsession_x_ready() {
     local pid=$1 number=$2 owner
-    kill -0 "$pid" 2>/dev/null || return 0 # ended: the caller looks why
     read -r owner <"/tmp/.X$number-lock" 2>/dev/null || return 1
     [[ $owner == "$pid" ]] && xdpyinfo >/dev/null 2>&1
 }
 
 _xsession_start_x() {
-    local size=$1 attempt number cookie pid log=$XSESSION_DIR/xvfb.log
+    local size=$1 attempt number cookie pid status log=$XSESSION_DIR/xvfb.log
     export XAUTHORITY=$XSESSION_DIR/Xauthority
     for ((attempt = 1; attempt <= 20; attempt++)); do
         # Away from the low numbers desktops and other tools pick.
@@ -145,20 +155,18 @@ _xsession_start_x() {
         Xvfb ":$number" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "$size" \
             >"$log" 2>&1 &
         pid=$!
-        xsession_wait "$XSESSION_TIMEOUT" "Xvfb to answer on $DISPLAY" \
-            _xsession_x_ready "$pid" "$number" || {
-            kill "$pid" 2>/dev/null
-            _xsession_fail "Xvfb did not answer on $DISPLAY" "$log"
+        xsession_track "$pid"
+        if ! xsession_wait "$XSESSION_TIMEOUT" "an answer on $DISPLAY" \
+            _xsession_ended_or "$pid" _xsession_x_ready "$pid" "$number" 2>/dev/null; then
+            _xsession_fail "Xvfb: no answer on $DISPLAY within $XSESSION_TIMEOUT s" "$log"
             return 1
-        }
-        if kill -0 "$pid" 2>/dev/null; then
-            xsession_track "$pid"
-            return 0
         fi
-        wait "$pid" 2>/dev/null
+        kill -0 "$pid" 2>/dev/null && return 0
+        unset '_xsession_stack[-1]'
+        wait "$pid" 2>/dev/null && status=0 || status=$?
         # Someone else took the number between our look and the server's own lock.
         grep -q -e 'already active' -e 'already running' "$log" && continue
-        _xsession_fail "Xvfb could not start on $DISPLAY" "$log"
+        _xsession_fail "Xvfb ended while starting on $DISPLAY, status $status" "$log"
         return 1
     done
     _xsession_fail "no free display number after 20 tries" "$log"
@@ -177,9 +185,7 @@ _xsession_start_wm() {
     pid=$!
     xsession_track "$pid"
     # openbox names itself on the root window once it has taken over the window management.
-    xsession_wait "$XSESSION_TIMEOUT" "openbox to manage $DISPLAY" \
-        eval "_xsession_alive $pid openbox $log && _xsession_wm_ready" ||
-        _xsession_fail "openbox did not take over $DISPLAY" "$log"
+    _xsession_await openbox "$pid" "$log" "window management on $DISPLAY" _xsession_wm_ready
 }
 
 _xsession_bus_call() {
@@ -192,17 +198,12 @@ _xsession_start_dbus() {
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" 2>"$log" &
     pid=$!
     xsession_track "$pid"
-    xsession_wait "$XSESSION_TIMEOUT" "the session bus address" \
-        eval "_xsession_alive $pid dbus-daemon $log && [[ -s $address ]]" || {
-        _xsession_fail "the session bus did not start" "$log"
-        return 1
-    }
+    _xsession_await dbus-daemon "$pid" "$log" "session bus address" test -s "$address" || return 1
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
     export DBUS_SESSION_BUS_ADDRESS
     unset DBUS_SESSION_BUS_PID
-    xsession_wait "$XSESSION_TIMEOUT" "the session bus to answer" \
-        _xsession_bus_call org.freedesktop.DBus.GetId ||
-        _xsession_fail "the session bus does not answer" "$log"
+    _xsession_await dbus-daemon "$pid" "$log" "answer on the session bus" \
+        _xsession_bus_call org.freedesktop.DBus.GetId
 }
 
 _xsession_atspi_ready() {
@@ -218,9 +219,7 @@ _xsession_start_atspi() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$log" 2>&1 &
     pid=$!
     xsession_track "$pid"
-    xsession_wait "$XSESSION_TIMEOUT" "the accessibility bus" \
-        eval "_xsession_alive $pid at-spi-bus-launcher $log && _xsession_atspi_ready" ||
-        _xsession_fail "the AT-SPI bus launcher did not come up" "$log"
+    _xsession_await at-spi-bus-launcher "$pid" "$log" "accessibility bus" _xsession_atspi_ready
 }
 
 xsession_start() {
