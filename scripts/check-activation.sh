@@ -50,9 +50,17 @@ form_active=0 # the help window's own view: between an activation and a deactiva
 closing=0
 destroyed=0
 
-# Reads the probe's next report into $line; false if none came within $1 seconds.
+# Reads the probe's next report into $line; false if none came within $1 seconds. A read that
+# times out halfway through a line keeps what it got, which the next read completes.
+partial=
 next_report() {
-    read -r -t "$1" -u "$out" line && return 0
+    local part
+    if IFS= read -r -t "$1" -u "$out" part; then
+        line=$partial$part
+        partial=
+        return 0
+    fi
+    partial+=$part
     kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
     return 1
 }
