@@ -150,7 +150,10 @@ _xsession_start_x() {
         [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
         cookie=$(mcookie)
         : >"$XAUTHORITY"
-        xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+        xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie" || {
+            _xsession_fail "xauth could not write $XAUTHORITY"
+            return 1
+        }
         export DISPLAY=:$number
         Xvfb ":$number" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "$size" \
             >"$log" 2>&1 &
