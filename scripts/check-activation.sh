@@ -96,6 +96,10 @@ reports_until() {
     done
 }
 
+viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
 active_window() {
     xdotool getactivewindow 2>/dev/null || true
 }
@@ -143,6 +147,8 @@ close_form() {
         closed && break
         xdotool key --clearmodifiers alt+F4
         reports_until 3000 closed
+        closed || viewable "$form" ||
+            fail "Alt+F4 took the help window off the screen but did not destroy it"
     done
 }
 
@@ -158,5 +164,5 @@ done
 close_form
 wait "$probe_pid" || fail "the probe ended with an error"
 
-echo "check-activation: passed: $rounds returns to the help window, each reprinting 31 lines once;" \
-    "Alt+F4 destroyed it"
+echo "check-activation: passed: $rounds returns to the help window, each reprinting 31 lines" \
+    "once; Alt+F4 destroyed it"
