@@ -118,12 +118,12 @@ click_until() {
 xsession_wait "$wait_s" "the main window" visible '^Morvane 1 ' || fail "the program did not show"
 main=$(visible '^Morvane 1 ')
 # The pictures are framed on the window manager's frame around the main window.
-frame_left() {
+frame_extents() {
     local extents
     extents=$(xprop -id "$main" -notype _NET_FRAME_EXTENTS 2>/dev/null) || return 1
     [[ $extents =~ =\ ([0-9]+),\ [0-9]+,\ ([0-9]+) ]]
 }
-xsession_wait "$wait_s" "the window frame" frame_left || fail "the main window has no frame"
+xsession_wait "$wait_s" "the window frame" frame_extents || fail "the main window has no frame"
 read -r cx cy < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $4 }
     /Absolute upper-left Y/ { y = $4 } END { print x, y }')
 fx=$((cx - BASH_REMATCH[1]))
