@@ -147,6 +147,8 @@ close_form() {
         closed && break
         xdotool key --clearmodifiers alt+F4
         reports_until 3000 closed
+        # A window on its way out is unmapped before it goes; give that a moment.
+        closed || viewable "$form" || reports_until 5000 closed
         closed || viewable "$form" ||
             fail "Alt+F4 took the help window off the screen but did not destroy it"
     done
