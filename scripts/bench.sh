@@ -13,30 +13,28 @@ cd "$root"
 # Only the benchmarks and what they link, so that work in progress elsewhere does not stop them.
 cmake --build --preset default --target rhythm_bench startup_bench >/dev/null
 
-work=$(mktemp -d)
-pids=()
+# shellcheck source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
 busy=()
 stop_busy() {
     for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null || true; done
     busy=()
 }
+
+if [[ -z ${DISPLAY:-} ]]; then
+    xsession_start --size 1024x768x24
+    work=$XSESSION_DIR
+else
+    work=$(mktemp -d)
+fi
 cleanup() {
     stop_busy
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    xsession_stop # nothing to stop on a display of the caller's
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-if [[ -z ${DISPLAY:-} ]]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || { echo "bench: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=:$(cat "$work/display")
-fi
 export QT_QPA_PLATFORM=xcb
 if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
     export XDG_RUNTIME_DIR=$work/runtime

@@ -1,47 +1,166 @@
 #!/usr/bin/env bash
 # Starts the program on a private Xvfb with openbox, plays part of a run, and saves screenshots
-# of the main window mid-run and of both windows once the help window is open.
+# of the main window mid-run, at toss 29 (two blocks filled), and of both windows once the help
+# window is open. Every step waits for what the screen shows, not for a fixed time.
 # Usage: scripts/screenshot.sh [output folder, default docs/]
+# Needs: xvfb xauth openbox xdotool x11-utils imagemagick
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs}")
 app_dir=$root/build/default/app
 [[ -x $app_dir/morvane ]] || "$root/scripts/build.sh" default >/dev/null
 mkdir -p "$out"
+# shellcheck source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+wait_s=60 # for any one state; a healthy run reaches each at once, toss 29 after 22 s
+shot_toss=29
+
+fail() {
+    echo "screenshot: FAIL: $*" >&2
+    exit 1
 }
-trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+xsession_start --wm --size 1024x768x24
+work=$XSESSION_DIR
 
 cd "$app_dir"
-./morvane &
-pids+=($!)
-main=$(xdotool search --sync --name '^Morvane 1 ' | head -1)
-xdotool windowactivate --sync "$main"
-sleep 0.5
-xdotool key --window "$main" Return # AutoStart holds the focus
-sleep 22                            # about 29 tosses: two blocks filled
-import -window root "$work/full.png"
-convert "$work/full.png" -crop 720x620+158+70 +repage "$out/screenshot-main.png"
+./morvane 2>"$work/program.log" &
+xsession_track $!
 
-xdotool mousemove --window "$main" 244 544 click 1 # AutoStop
-sleep 0.3
-xdotool mousemove --window "$main" 600 12 click 1 # Help
-help=$(xdotool search --sync --name '^Morvane 1＿Help' | head -1)
-sleep 1
-import -window root "$work/full.png"
-convert "$work/full.png" -crop 900x720+100+50 +repage "$out/screenshot-help.png"
+# Positions inside the main window's client area, as its fixed layout draws them.
+autostop=(244 544)
+autostart=(355 544)
+help_button=(600 12)
+init_button=(663 12)
+# The centre of toss n's face cell: 17 tosses a block, blocks 80 px apart.
+cell() {
+    local index=$(($1 - 1))
+    echo $((151 + index % 17 * 32)) $((76 + (index / 17) * 80))
+}
+
+grab() {
+    import -window root "$1"
+}
+
+# How coloured (0..100) the box of 2r px around x, y of picture $1 is: a face is red or blue,
+# an empty cell white and black only.
+colour_at() {
+    local x=$((cx + $2)) y=$((cy + $3)) r=8
+    convert "$1" -crop $((2 * r))x$((2 * r))+$((x - r))+$((y - r)) +repage -colorspace HCL \
+        -channel G -separate +channel -format '%[fx:round(100*maxima)]' info:
+}
+
+# How dark (0..100) the darkest pixel there is: an enabled caption is black, a disabled grey.
+darkness_at() {
+    local x=$((cx + $2)) y=$((cy + $3)) r=8
+    convert "$1" -crop $((2 * r))x$((2 * r))+$((x - r))+$((y - r)) +repage -colorspace Gray \
+        -format '%[fx:round(100*(1-minima))]' info:
+}
+
+toss_shown() { # toss number, picture
+    # shellcheck disable=SC2046 # the cell is two numbers
+    (($(colour_at "$2" $(cell "$1")) > 40))
+}
+
+enabled() { # picture, button
+    (($(darkness_at "$@") > 80))
+}
+
+# The states the steps wait for, each read from one fresh picture of the screen.
+run_started() { # AutoStart is disabled while the coin spins, the first toss shows in a rest
+    grab "$work/now.png"
+    ! enabled "$work/now.png" "${autostart[@]}" || toss_shown 1 "$work/now.png"
+}
+paused() { # only AutoStop enables Help
+    grab "$work/now.png"
+    enabled "$work/now.png" "${help_button[@]}"
+}
+cleared() {
+    grab "$work/now.png"
+    ! toss_shown 1 "$work/now.png"
+}
+# The picture of the main window: the coin spinning towards the toss after the last shown one,
+# so that AutoStart and Init are disabled as for most of a run (they flash on in each rest).
+spinning_after() {
+    grab "$work/now.png"
+    toss_shown "$1" "$work/now.png" && ! toss_shown $(($1 + 1)) "$work/now.png" &&
+        ! enabled "$work/now.png" "${autostart[@]}" && ! enabled "$work/now.png" "${init_button[@]}"
+}
+# Done once the picture is caught, or missed for good: the next toss has come.
+caught_or_missed() {
+    missed=0
+    spinning_after "$1" && return 0
+    toss_shown $(($1 + 1)) "$work/now.png" && missed=1
+}
+
+visible() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+active_is() {
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]
+}
+
+# Clicks at a point of the main window until the screen shows the click's effect, then takes
+# the pointer off the window so that no control is drawn hovered.
+click_until() {
+    local x=$1 y=$2 what=$3 deadline=$((SECONDS + wait_s))
+    shift 3
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "no $what within $wait_s s"
+        active_is "$main" || xdotool windowactivate "$main" 2>/dev/null || true
+        xdotool mousemove --window "$main" "$x" "$y" click 1 mousemove 1023 767
+        xsession_wait 2 "$what" "$@" 2>/dev/null || true
+    done
+}
+
+xsession_wait "$wait_s" "the main window" visible '^Morvane 1 ' || fail "the program did not show"
+main=$(visible '^Morvane 1 ')
+# The pictures are framed on the window manager's frame around the main window.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$main" -notype _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+    [[ $extents =~ =\ ([0-9]+),\ [0-9]+,\ ([0-9]+) ]]
+}
+xsession_wait "$wait_s" "the window frame" frame_extents || fail "the main window has no frame"
+read -r cx cy < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $4 }
+    /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+fx=$((cx - BASH_REMATCH[1]))
+fy=$((cy - BASH_REMATCH[2]))
+xsession_wait "$wait_s" "the main window to become active" active_is "$main" ||
+    xdotool windowactivate "$main"
+xsession_wait "$wait_s" "the main window to become active" active_is "$main" ||
+    fail "the main window never became active"
+
+# The spin after toss 29 lasts 500 ms; should a picture miss it, the run starts over.
+for attempt in 1 2 3; do
+    click_until "${autostart[@]}" "run started" run_started
+    xsession_wait "$wait_s" "the spin after toss $shot_toss" caught_or_missed "$shot_toss" ||
+        fail "toss $shot_toss did not show"
+    ((missed)) || break
+    echo "screenshot: no picture caught toss $shot_toss alone; again ($attempt)" >&2
+    ((attempt < 3)) || fail "no picture caught toss $shot_toss alone"
+    click_until "${autostop[@]}" "pause" paused
+    click_until "${init_button[@]}" "cleared table" cleared
+done
+cp "$work/now.png" "$work/full.png"
+convert "$work/full.png" -crop 720x620+$((fx - 9))+$((fy - 9)) +repage \
+    "$out/screenshot-main.png"
+
+click_until "${autostop[@]}" "pause" paused
+help_open() { [[ -n $(visible '^Morvane 1＿Help') ]]; }
+click_until "${help_button[@]}" "help window" help_open
+help=$(visible '^Morvane 1＿Help')
+xsession_wait "$wait_s" "the help window to become active" active_is "$help" ||
+    fail "the help window never became active"
+# The help text is printed on activation; the picture is taken once two grabs agree.
+still() {
+    grab "$work/a.png"
+    sleep 0.2
+    grab "$work/b.png"
+    [[ $(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1) == 0 ]]
+}
+xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
+convert "$work/b.png" -crop 900x720+$((fx - 67))+$((fy - 29)) +repage "$out/screenshot-help.png"
 echo "wrote $out/screenshot-main.png and $out/screenshot-help.png (help window $help)"

@@ -2,8 +2,9 @@
 
 Finds the application by name, checks the names of its controls, presses AutoStart and AutoStop
 through their actions, waits for the first toss to be read in its cells, opens the help window
-and reads its text. Prints one line for each check; exits 1 at the first that fails.
-Usage: read_tree.py APPLICATION-NAME
+and reads its text. Prints one line for each check; exits 1 at the first that fails, or as soon
+as the program, if its process id is given, has ended.
+Usage: read_tree.py APPLICATION-NAME [PID]
 """
 
 import sys
@@ -11,12 +12,25 @@ import time
 
 import pyatspi
 
-WAIT_S = 20  # for any one answer; a healthy run answers at once
+WAIT_S = 30  # for any one answer; a healthy run answers at once
+PID = int(sys.argv[2]) if len(sys.argv) > 2 else None
 
 
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
+
+
+def running():
+    """False once the program's process has ended (a zombie its shell has not reaped yet too)."""
+    if PID is None:
+        return True
+    try:
+        with open("/proc/%d/stat" % PID) as stat:
+            state = stat.read().rpartition(")")[2].split()[0]
+    except (FileNotFoundError, IndexError):
+        return False
+    return state not in ("Z", "X")
 
 
 def until(what, probe):
@@ -26,6 +40,8 @@ def until(what, probe):
         found = probe()
         if found:
             return found
+        if not running():
+            fail("the program ended while waiting for " + what)
         time.sleep(0.05)
     fail("timed out waiting for " + what)
 

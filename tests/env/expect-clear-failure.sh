@@ -6,7 +6,7 @@ word=$1
 shift
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
-# No core files from a crash; dash, Debian's sh, has ulimit -c.
+# No core files from the refusing program; dash, the sh here, has ulimit -c.
 # shellcheck disable=SC3045
 ulimit -c 0
 start=$(date +%s)

@@ -1,5 +1,7 @@
 // Shows the help window beside a second window under a real window manager and reports, one line
 // on stdout per event, each activation of the help window and how many lines it then shows.
+// A close of the second window is reported too, so that a close meant for the help window that
+// went astray is named rather than waited for.
 // The canvas is cleared whenever the help window loses the activation, so a report of all lines
 // on the next activation proves that the activation printed them again.
 #include "Fonts.h"
@@ -22,21 +24,27 @@ void report(const QString& text)
 
 class ActivationWatch : public QObject {
 public:
-    explicit ActivationWatch(morvane::Form2* form)
+    ActivationWatch(morvane::Form2* form, QWidget* other)
         : canvas_(form->findChild<morvane::HelpCanvas*>(QStringLiteral("Picture1")))
+        , other_(other)
     {
         form->installEventFilter(this);
+        other->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate) {
+        if (watched == other_) {
+            if (event->type() == QEvent::Close)
+                report(QStringLiteral("other closed"));
+        } else if (event->type() == QEvent::WindowActivate) {
             ++activations_;
             // Read the canvas once the window has handled its own activation.
             QTimer::singleShot(0, this, [this] { reportLines(); });
         } else if (event->type() == QEvent::WindowDeactivate) {
-            canvas_->cls();
+            if (canvas_)
+                canvas_->cls();
             report(QStringLiteral("deactivated"));
         }
         return false;
@@ -55,6 +63,7 @@ private:
     }
 
     QPointer<morvane::HelpCanvas> canvas_;
+    QObject* other_;
     int activations_ = 0;
 };
 
@@ -72,7 +81,7 @@ int main(int argc, char* argv[])
     other.show();
 
     auto* form = new morvane::Form2;
-    ActivationWatch watch(form);
+    ActivationWatch watch(form, &other);
     QObject::connect(form, &QObject::destroyed, &app, [] {
         report(QStringLiteral("destroyed"));
         QCoreApplication::quit();

@@ -83,9 +83,7 @@ check_deb() {
     local depends names
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    # Both separators, alternatives too, become line breaks.
-    # shellcheck disable=SC2020
-    names=$(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }')
+    names=$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')
     for lib in libqt6core6 libqt6gui6 libqt6widgets6 libsndfile1; do
         grep -qx "$lib" <<<"$names" || fail "Depends lacks $lib"
     done
