@@ -61,7 +61,7 @@ env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$scratch/install.lo
 [[ -x $prefix/bin/morvane ]] || fail "no program under $prefix/bin"
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-xsession_start
+xsession_start --size 1024x768x24
 
 parecord --device=morvane_null.monitor --raw --format=float32le --channels=1 --rate=48000 \
     --latency-msec=20 "$scratch/monitor.raw" &
