@@ -90,8 +90,8 @@ void CoreRun::click(int button)
     case 5:
         deliver(Event::AutoStop, [this] { experiment_.Command5_Click(); });
         break;
-    case 6: // the help window is the shell's; nothing in the core changes
-        deliver(Event::Help, [] {});
+    case 6: // a cue and the help window; nothing of the run changes
+        deliver(Event::Help, [this] { experiment_.Command6_Click(); });
         break;
     case 3: // ending the program is the shell's; here it only has to be possible
         deliver(Event::Exit, [] {});

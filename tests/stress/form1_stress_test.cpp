@@ -254,8 +254,8 @@ private:
         QVERIFY2(phases_.any(),
             qPrintable(what + ": " + describe(now) + " is none of " + describe(reachable)));
         checkTable(what);
-        const bool one = !coin(1)->isHidden();
-        const bool two = !coin(2)->isHidden();
+        const bool one = form_->coin().isShowing(1);
+        const bool two = form_->coin().isShowing(2);
         QVERIFY2(one != two, qPrintable(what + ": not exactly one coin visible"));
     }
 
@@ -301,10 +301,6 @@ private:
     SwitchedTimer* timer(int k) const
     {
         return form_->findChild<SwitchedTimer*>(QStringLiteral("Timer%1").arg(k));
-    }
-    QLabel* coin(int k) const
-    {
-        return form_->findChild<QLabel*>(QStringLiteral("coin(%1)").arg(k));
     }
     QLabel* cell(const char* array, int k) const
     {

@@ -20,6 +20,9 @@ public:
     void setLabmeCaption(int k, const std::string& caption) override;
     void setTmCaption(int k, const std::string& caption) override;
     void setLabmeForeColor(int k, Rgb colour) override;
+    void showHelpWindow() override;
+    BoxAnswer showExitBox() override;
+    void endProgram() override;
 
     // The window as it is laid out before Load.
     void reset();
@@ -29,8 +32,10 @@ public:
     const std::string& labme(int k) const { return labme_[k]; }
     const std::string& tm(int k) const { return tm_[k]; }
     Rgb labmeColour(int k) const { return colours_[k]; }
+    bool ended() const { return ended_; }
 
     std::vector<std::string> log;
+    BoxAnswer exitAnswer = BoxAnswer::Ok; // what the user answers the exit box
 
 private:
     VirtualClock& clock_;
@@ -39,6 +44,7 @@ private:
     std::array<std::string, 101> labme_;
     std::array<std::string, 101> tm_;
     std::array<Rgb, 101> colours_ {};
+    bool ended_ = false;
 };
 
 std::string name(Button button);
