@@ -41,7 +41,8 @@ void RepaintFloor::measure(int ms, std::function<void(const Usage&, double secon
         const double seconds = static_cast<double>(monotonicNs() - startNs) / 1e9;
         for (QTimer* timer : { &cycle_, &flip_, &stop_ })
             timer->stop();
-        onDone({ end.cpuSeconds - start.cpuSeconds, end.contextSwitches - start.contextSwitches },
+        onDone({ end.cpuSeconds - start.cpuSeconds, end.contextSwitches - start.contextSwitches,
+                   end.wakeUps - start.wakeUps },
             seconds);
     });
 }

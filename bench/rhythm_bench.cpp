@@ -131,7 +131,8 @@ void printRow(const Options& options, const std::vector<RunRecord>& runs, const 
             last.push_back(ys.back());
         drift.push_back(morvane::slope(xs, ys) * 1000.0);
         cpu += run.usageEnd.cpuSeconds - run.usageStart.cpuSeconds;
-        switches += double(run.usageEnd.contextSwitches - run.usageStart.contextSwitches);
+        // Preemptions by other processes are the machine's doing, not the program's.
+        switches += double(run.usageEnd.wakeUps - run.usageStart.wakeUps);
         wall += double(run.endNs - run.startNs) / 1e9;
         shown += int(run.columns.size());
         lost += lostTosses(run);
@@ -253,7 +254,7 @@ int main(int argc, char* argv[])
         }
         QTest::qWait(settleMs);
         floorWindow.measure(options.floorMs, [&](const morvane::Usage& used, double seconds) {
-            finish({ 100.0 * used.cpuSeconds / seconds, double(used.contextSwitches) / seconds });
+            finish({ 100.0 * used.cpuSeconds / seconds, double(used.wakeUps) / seconds });
         });
     };
     std::function<void()> next = [&] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Experiment.h"
 #include "View.h"
 #include "VirtualClock.h"
 
@@ -39,11 +40,12 @@ public:
 
 private:
     VirtualClock& clock_;
-    std::array<bool, 7> buttons_ {};
-    std::array<bool, 3> coins_ {};
-    std::array<std::string, 101> labme_;
-    std::array<std::string, 101> tm_;
-    std::array<Rgb, 101> colours_ {};
+    // Indexed like the controls' names, from 1; entry 0 is unused.
+    std::array<bool, buttonCount + 1> buttons_ {};
+    std::array<bool, faceCount + 1> coins_ {};
+    std::array<std::string, tossesPerRun + 1> labme_;
+    std::array<std::string, tossesPerRun + 1> tm_;
+    std::array<Rgb, tossesPerRun + 1> colours_ {};
     bool ended_ = false;
 };
 

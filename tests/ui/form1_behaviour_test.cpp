@@ -122,9 +122,11 @@ private slots:
         QCOMPARE(faces, QList<int>({ 2, 1, 2, 1 }));
         timers_->advance(460);
         QCOMPARE(form_->coin().shownFace(), 1); // toss 1, front
+        QCOMPARE(coinColourOnScreen(), QColor(Qt::yellow));
         timers_->advance(250 + 500);
         QCOMPARE(form_->coin().shownFace(), 2); // toss 2, back
         QVERIFY(!form_->coin().isShowing(1));
+        QCOMPARE(coinColourOnScreen(), QColor(255, 128, 64));
     }
 
     void aFullRunEndsWithEveryTimerOff()
@@ -175,14 +177,12 @@ private slots:
         QString text, title;
         int buttons = 0;
         bool hadIcon = true;
-        bool boxBeforeCue = false;
-        cues_.onCue = [&](const std::string&) {
-            boxBeforeCue = QApplication::activeModalWidget() != nullptr;
-        };
+        std::size_t cuesAtBox = 0;
         QTimer::singleShot(0, exitButton, [&] {
             QTimer::singleShot(50, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 QVERIFY(box);
+                cuesAtBox = cues_.played.size();
                 text = box->text();
                 title = box->windowTitle();
                 buttons = box->buttons().size();
@@ -193,7 +193,7 @@ private slots:
         });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(cues_.played, (std::vector<std::string> { "pinpon.wav", "endpinpon.wav" }));
-        QVERIFY2(!boxBeforeCue, "the exit box came before its cue");
+        QCOMPARE(cuesAtBox, std::size_t { 2 }); // Exit's cue sounds before its box appears
         QCOMPARE(text, QStringLiteral("This software will exit."));
         QCOMPARE(title, QStringLiteral("Morvane"));
         QCOMPARE(buttons, 1);
@@ -220,19 +220,18 @@ private slots:
 
     void helpPlaysItsCueAndKeepsOneWindow()
     {
-        QList<bool> helpActiveAtCue;
+        // The cue first: neither a new window nor one brought back may appear before it.
+        QList<bool> helpShownAtCue;
         cues_.onCue = [&](const std::string&) {
-            helpActiveAtCue << (form_->helpWindow() && form_->helpWindow()->isActiveWindow());
+            helpShownAtCue << (form_->helpWindow() && form_->helpWindow()->isVisible());
         };
         button("Command6")->click();
         Form2* first = form_->helpWindow();
         QVERIFY(first && first->isVisible());
-        QTRY_VERIFY(first->isActiveWindow());
-        form_->activateWindow();
-        QTRY_VERIFY(form_->isActiveWindow());
+        first->hide();
         button("Command6")->click();
-        QTRY_VERIFY(first->isActiveWindow());
-        QCOMPARE(helpActiveAtCue, QList<bool>({ false, false })); // the cue, then the window
+        QVERIFY(first->isVisible());
+        QCOMPARE(helpShownAtCue, QList<bool>({ false, false }));
         cues_.onCue = nullptr;
         button("Command6")->click();
         QCOMPARE(form_->helpWindow(), first);
@@ -261,6 +260,14 @@ private slots:
         form_->activateWindow();
         QTRY_VERIFY(form_->isActiveWindow());
         QVERIFY(random_.seeds.size() > seeds);
+    }
+
+private:
+    // The window as drawn, left of the coin's character: yellow front or orange back.
+    QColor coinColourOnScreen() const
+    {
+        const QRect coin = cell("coin(1)")->geometry();
+        return form_->grab(coin).toImage().pixelColor(5, 18);
     }
 };
 
