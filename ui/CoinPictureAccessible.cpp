@@ -12,9 +12,16 @@ CoinPictureAccessible::CoinPictureAccessible(CoinPicture* picture)
 QAccessible::State CoinPictureAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true; // as Qt reports any label
     if (!picture()->isShowing())
         state.invisible = true;
     return state;
+}
+
+QRect CoinPictureAccessible::rect() const
+{
+    // A hidden widget has no place on screen for Qt; the picture on hold must not either.
+    return picture()->isShowing() ? QAccessibleWidget::rect() : QRect();
 }
 
 void* CoinPictureAccessible::interface_cast(QAccessible::InterfaceType t)

@@ -13,6 +13,7 @@ public:
     explicit CoinPictureAccessible(CoinPicture* picture);
 
     QAccessible::State state() const override;
+    QRect rect() const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
 
     QString imageDescription() const override;
