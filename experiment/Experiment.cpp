@@ -126,7 +126,7 @@ void Experiment::Timer1_Timer()
 {
     view_.setCoinVisible(state_.frame, false);
     ++state_.frame;
-    if (state_.frame > 2)
+    if (state_.frame > faceCount)
         state_.frame = 1;
     view_.setCoinVisible(state_.frame, true);
 }

@@ -3,6 +3,7 @@
 #include "AccessibleFactory.h"
 
 #include <QAccessible>
+#include <QPainter>
 
 namespace morvane {
 
@@ -26,10 +27,14 @@ void CoinPicture::setShowing(bool showing)
     }
 }
 
-void CoinPicture::paintEvent(QPaintEvent* event)
+void CoinPicture::paintEvent(QPaintEvent*)
 {
-    if (showing_)
-        QLabel::paintEvent(event);
+    // The picture fills the label exactly and the label has no frame, so it is drawn straight,
+    // without the style's alignment and frame work that QLabel does on every flip.
+    if (!showing_)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(QPoint(0, 0), pixmap());
 }
 
 } // namespace morvane
