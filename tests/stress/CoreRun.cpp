@@ -172,13 +172,13 @@ std::optional<std::string> CoreRun::check() const
 
 std::optional<std::string> CoreRun::checkSwitches() const
 {
-    for (int b = 1; b <= 6; ++b) {
+    for (int b = 1; b <= buttonCount; ++b) {
         const auto button = static_cast<Button>(b);
         if (view_.enabled(button) != model_.on(button))
             return "enabled state: " + name(switchIndex(button)) + " is "
                 + onOff(view_.enabled(button)) + ", the model says " + onOff(model_.on(button));
     }
-    for (int t = 1; t <= 3; ++t) {
+    for (int t = 1; t <= timerCount; ++t) {
         const auto timer = static_cast<Timer>(t);
         if (clock_.isEnabled(timer) != model_.on(timer))
             return "enabled state: " + name(switchIndex(timer)) + " is "

@@ -241,7 +241,7 @@ private:
         QCOMPARE(text, QStringLiteral("This software will exit."));
         QVERIFY(!form_->isVisible());
         QVERIFY(!help);
-        for (int t = 1; t <= 3; ++t)
+        for (int t = 1; t <= timerCount; ++t)
             QVERIFY(!timer(t)->isEnabled());
         openForm();
     }
@@ -287,10 +287,10 @@ private:
     Switches switches() const
     {
         Switches s {};
-        for (int k = 1; k <= 6; ++k)
-            s[k - 1] = button(k)->isEnabled();
-        for (int t = 1; t <= 3; ++t)
-            s[5 + t] = timer(t)->isEnabled();
+        for (int k = 1; k <= buttonCount; ++k)
+            s[switchIndex(static_cast<Button>(k))] = button(k)->isEnabled();
+        for (int t = 1; t <= timerCount; ++t)
+            s[switchIndex(static_cast<Timer>(t))] = timer(t)->isEnabled();
         return s;
     }
 
