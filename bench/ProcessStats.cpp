@@ -20,7 +20,8 @@ Usage processUsage()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return { seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw };
+    return { seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw,
+        usage.ru_nvcsw };
 }
 
 long statusKb(const char* field)

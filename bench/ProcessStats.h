@@ -8,6 +8,7 @@ namespace morvane {
 struct Usage {
     double cpuSeconds = 0; // user plus system
     long contextSwitches = 0; // voluntary plus involuntary: each one is a wake-up or a preemption
+    long wakeUps = 0; // voluntary context switches only: the process slept and was woken
 };
 
 Usage processUsage();

@@ -1,5 +1,7 @@
 #include "RhythmForm.h"
 
+#include "CoinPicture.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,7 @@ RhythmForm::RhythmForm(CuePlayer& cues, RandomSource& random, TimeOfDay& clock)
 {
     // Watching the coin labels' paints counts the frames that reach the screen, not just ticks.
     for (const char* name : { "coin(1)", "coin(2)" })
-        findChild<QLabel*>(QString::fromLatin1(name))->installEventFilter(this);
+        findChild<CoinPicture*>(QString::fromLatin1(name))->installEventFilter(this);
 }
 
 void RhythmForm::startRun(std::function<void()> onComplete)
@@ -91,9 +93,11 @@ void RhythmForm::setCoinVisible(int k, bool visible)
 
 bool RhythmForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->isVisible())
-        ++paints_;
+    // Both pictures get every paint event; only the one on show draws.
+    if (event->type() == QEvent::Paint) {
+        if (auto* picture = qobject_cast<CoinPicture*>(watched); picture && picture->isShowing())
+            ++paints_;
+    }
     return Form1::eventFilter(watched, event);
 }
 

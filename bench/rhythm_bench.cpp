@@ -1,9 +1,11 @@
 // Full runs of the real main window on real timers: how late each toss lands against
-// 500 + 750 (n - 1) ms from the AutoStart click, how often the coin flips, and what a run costs.
+// 500 + 750 (n - 1) ms from the AutoStart click, how often the coin flips, and what a run costs
+// against the repaint floor measured afterwards in the same process.
 // Usage: rhythm_bench [--runs N] [--label TEXT] [--breakdown FILE] [--dump FILE]
-//        [--header]
+//        [--floor-ms MS] [--header]
 #include "Fonts.h"
 #include "RandomSource.h"
+#include "RepaintFloor.h"
 #include "RhythmForm.h"
 #include "SilentCues.h"
 #include "Summary.h"
@@ -30,6 +32,12 @@ struct Options {
     bool header = false;
     std::string breakdown; // file that receives the row of the breakdown table
     std::string dump; // file that receives every toss of every run
+    int floorMs = 30'000; // how long the repaint floor is measured; 0 leaves it out
+};
+
+struct Floor {
+    double cpuPercent = 0;
+    double wakeUpsPerSecond = 0;
 };
 
 Options parse(int argc, char* argv[])
@@ -44,6 +52,8 @@ Options parse(int argc, char* argv[])
             options.breakdown = argv[++i];
         else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
             options.dump = argv[++i];
+        else if (!std::strcmp(argv[i], "--floor-ms") && i + 1 < argc)
+            options.floorMs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--header"))
             options.header = true;
     }
@@ -88,11 +98,11 @@ void printHeader(const Options& options)
     std::puts("| condition | runs | tosses shown | lost | lateness median | p99 | max "
               "| toss 100 late, median of runs (worst) | drift | Timer1 ticks per spin, median "
               "(min) | picture changes per spin | coin frames drawn per cycle | CPU, % of one "
-              "core | wake-ups per s |");
-    std::puts("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|");
+              "core | wake-ups per s | repaint floor: CPU % (wake-ups per s) | CPU, x floor |");
+    std::puts("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|");
 }
 
-void printRow(const Options& options, const std::vector<RunRecord>& runs)
+void printRow(const Options& options, const std::vector<RunRecord>& runs, const Floor& floor)
 {
     std::vector<double> lateness;
     std::vector<double> last;
@@ -121,7 +131,8 @@ void printRow(const Options& options, const std::vector<RunRecord>& runs)
             last.push_back(ys.back());
         drift.push_back(morvane::slope(xs, ys) * 1000.0);
         cpu += run.usageEnd.cpuSeconds - run.usageStart.cpuSeconds;
-        switches += double(run.usageEnd.contextSwitches - run.usageStart.contextSwitches);
+        // Preemptions by other processes are the machine's doing, not the program's.
+        switches += double(run.usageEnd.wakeUps - run.usageStart.wakeUps);
         wall += double(run.endNs - run.startNs) / 1e9;
         shown += int(run.columns.size());
         lost += lostTosses(run);
@@ -130,10 +141,13 @@ void printRow(const Options& options, const std::vector<RunRecord>& runs)
     const Summary tail(last);
     const Summary tick(ticks);
     std::printf("| %s | %zu | %d | %d | %.2f ms | %.2f ms | %.2f ms | %.2f ms (%.2f ms) "
-                "| %+.1f µs per toss | %.0f (%.0f) | %.0f | %.0f | %.2f %% | %.0f |\n",
+                "| %+.1f µs per toss | %.0f (%.0f) | %.0f | %.0f | %.2f %% | %.0f | %.2f %% (%.0f) "
+                "| %.2f |\n",
         options.label.c_str(), runs.size(), shown, lost, late.median(), late.quantile(0.99),
         late.max(), tail.median(), tail.max(), Summary(drift).median(), tick.median(), tick.min(),
-        Summary(changes).median(), Summary(paints).median(), 100.0 * cpu / wall, switches / wall);
+        Summary(changes).median(), Summary(paints).median(), 100.0 * cpu / wall, switches / wall,
+        floor.cpuPercent, floor.wakeUpsPerSecond,
+        floor.cpuPercent > 0 ? 100.0 * cpu / wall / floor.cpuPercent : 0.0);
     std::fflush(stdout);
 }
 
@@ -217,14 +231,37 @@ int main(int argc, char* argv[])
     }
 
     std::vector<RunRecord> runs;
+    morvane::RepaintFloor floorWindow;
+    auto finish = [&](const Floor& floor) {
+        printRow(options, runs, floor);
+        printBreakdown(options, runs);
+        dump(options, runs);
+        app.quit();
+    };
+    // The floor runs in a window of its own once the main window is hidden, so that nothing
+    // else of the program draws meanwhile.
+    auto measureFloor = [&] {
+        if (options.floorMs == 0) {
+            finish({});
+            return;
+        }
+        form.hide();
+        floorWindow.show();
+        if (!QTest::qWaitForWindowExposed(&floorWindow)) {
+            std::fputs("rhythm_bench: the floor window was never exposed\n", stderr);
+            finish({});
+            return;
+        }
+        QTest::qWait(settleMs);
+        floorWindow.measure(options.floorMs, [&](const morvane::Usage& used, double seconds) {
+            finish({ 100.0 * used.cpuSeconds / seconds, double(used.wakeUps) / seconds });
+        });
+    };
     std::function<void()> next = [&] {
         if (form.record().endNs != 0)
             runs.push_back(form.record());
         if (int(runs.size()) == options.runs) {
-            printRow(options, runs);
-            printBreakdown(options, runs);
-            dump(options, runs);
-            app.quit();
+            measureFloor();
             return;
         }
         QTimer::singleShot(runs.empty() ? settleMs : pauseMs, &form, [&] {

@@ -1,6 +1,17 @@
 #include "Experiment.h"
 
+#include "SwitchOrders.h"
+
 namespace morvane {
+
+namespace {
+
+// The sound cue of each command that has one.
+constexpr const char* initCue = "pinpon.wav";
+constexpr const char* exitCue = "endpinpon.wav";
+constexpr const char* helpCue = "pinpon.wav";
+
+} // namespace
 
 Experiment::Experiment(View& view, CuePlayer& cues, RandomSource& random, TimeOfDay& clock)
     : view_(view)
@@ -27,9 +38,7 @@ void Experiment::Form1_Activate()
 
 void Experiment::Command1_Click()
 {
-    view_.setButtonEnabled(Button::Command1, false);
-    view_.setButtonEnabled(Button::Command2, true);
-    view_.setButtonEnabled(Button::Command4, true);
+    applySwitches(view_, orders::tossBegins);
     view_.setCoinVisible(1, false);
     view_.setCoinVisible(2, false);
 
@@ -41,7 +50,7 @@ void Experiment::Command1_Click()
         completeRun();
     else
         ++state_.tossNo;
-    view_.setTimerEnabled(Timer::Timer1, false);
+    applySwitches(view_, orders::tossEnds);
 }
 
 void Experiment::showDrawnFace()
@@ -61,17 +70,13 @@ void Experiment::showDrawnFace()
 
 void Experiment::completeRun()
 {
-    view_.setButtonEnabled(Button::Command3, true);
-    view_.setButtonEnabled(Button::Command4, false);
-    view_.setButtonEnabled(Button::Command5, false);
-    view_.setTimerEnabled(Timer::Timer1, false);
-    view_.setTimerEnabled(Timer::Timer2, false);
-    view_.setTimerEnabled(Timer::Timer3, false);
+    applySwitches(view_, orders::runCompletes);
+    applySwitches(view_, orders::allTimersOff);
 }
 
 void Experiment::Command2_Click()
 {
-    cues_.playCue("pinpon.wav");
+    cues_.playCue(initCue);
     state_.change = 0;
     state_.face = 1;
     state_.frame = 1;
@@ -83,44 +88,45 @@ void Experiment::Command2_Click()
         view_.setLabmeCaption(k, "");
         view_.setTmCaption(k, "");
     }
-    view_.setButtonEnabled(Button::Command1, false);
-    view_.setButtonEnabled(Button::Command3, true);
-    view_.setButtonEnabled(Button::Command4, true);
-    view_.setTimerEnabled(Timer::Timer1, false);
-    view_.setTimerEnabled(Timer::Timer2, false);
-    view_.setTimerEnabled(Timer::Timer3, false);
+    applySwitches(view_, orders::init);
+    applySwitches(view_, orders::allTimersOff);
+}
+
+void Experiment::Command3_Click()
+{
+    cues_.playCue(exitCue);
+    if (view_.showExitBox() == BoxAnswer::Ok)
+        endProgram();
+}
+
+void Experiment::endProgram()
+{
+    applySwitches(view_, orders::allTimersOff);
+    view_.endProgram();
 }
 
 void Experiment::Command4_Click()
 {
-    view_.setButtonEnabled(Button::Command1, true);
-    view_.setButtonEnabled(Button::Command2, false);
-    view_.setButtonEnabled(Button::Command3, false);
-    view_.setButtonEnabled(Button::Command4, false);
-    view_.setButtonEnabled(Button::Command5, true);
-    view_.setButtonEnabled(Button::Command6, false);
-    view_.setTimerEnabled(Timer::Timer1, true);
-    view_.setTimerEnabled(Timer::Timer2, true);
-    view_.setTimerEnabled(Timer::Timer3, true);
+    applySwitches(view_, orders::autoStart);
 }
 
 void Experiment::Command5_Click()
 {
-    view_.setTimerEnabled(Timer::Timer1, false);
-    view_.setTimerEnabled(Timer::Timer2, false);
-    view_.setTimerEnabled(Timer::Timer3, false);
-    view_.setButtonEnabled(Button::Command2, true);
-    view_.setButtonEnabled(Button::Command3, true);
-    view_.setButtonEnabled(Button::Command4, true);
-    view_.setButtonEnabled(Button::Command5, true);
-    view_.setButtonEnabled(Button::Command6, true);
+    applySwitches(view_, orders::allTimersOff);
+    applySwitches(view_, orders::autoStop);
+}
+
+void Experiment::Command6_Click()
+{
+    cues_.playCue(helpCue);
+    view_.showHelpWindow();
 }
 
 void Experiment::Timer1_Timer()
 {
     view_.setCoinVisible(state_.frame, false);
     ++state_.frame;
-    if (state_.frame > 2)
+    if (state_.frame > faceCount)
         state_.frame = 1;
     view_.setCoinVisible(state_.frame, true);
 }
@@ -128,13 +134,36 @@ void Experiment::Timer1_Timer()
 void Experiment::Timer2_Timer()
 {
     Command1_Click();
-    view_.setTimerEnabled(Timer::Timer1, false);
-    view_.setTimerEnabled(Timer::Timer2, false);
+    applySwitches(view_, orders::coinStops);
 }
 
 void Experiment::Timer3_Timer()
 {
     Command4_Click();
+}
+
+void Experiment::click(Button button)
+{
+    static constexpr std::array<void (Experiment::*)(), buttonCount> actions {
+        &Experiment::Command1_Click, &Experiment::Command2_Click, &Experiment::Command3_Click,
+        &Experiment::Command4_Click, &Experiment::Command5_Click, &Experiment::Command6_Click
+    };
+    (this->*actions[static_cast<std::size_t>(index(button))])();
+}
+
+void Experiment::onTimer(Timer timer)
+{
+    switch (timer) {
+    case Timer::Timer1:
+        Timer1_Timer();
+        break;
+    case Timer::Timer2:
+        Timer2_Timer();
+        break;
+    case Timer::Timer3:
+        Timer3_Timer();
+        break;
+    }
 }
 
 } // namespace morvane

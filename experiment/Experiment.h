@@ -33,12 +33,20 @@ public:
 
     void Command1_Click(); // toss step, run only by Timer2
     void Command2_Click(); // Init
+    void Command3_Click(); // Exit
     void Command4_Click(); // AutoStart
     void Command5_Click(); // AutoStop
+    void Command6_Click(); // Help
 
     void Timer1_Timer(); // flip
     void Timer2_Timer(); // coin stop
     void Timer3_Timer(); // cycle
+    void onTimer(Timer timer); // the tick of any of the three
+    void click(Button button); // the Click of any button
+
+    // Stops every timer and closes the windows: Exit on OK, and a close asked by the window
+    // system.
+    void endProgram();
 
     const RunState& state() const { return state_; }
 

@@ -1,5 +1,7 @@
 #include "AccessibleFactory.h"
 
+#include "CoinPicture.h"
+#include "CoinPictureAccessible.h"
 #include "HelpCanvas.h"
 #include "HelpCanvasAccessible.h"
 #include "TallyCell.h"
@@ -15,6 +17,8 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
 {
     if (className == QLatin1String(TallyCell::staticMetaObject.className()))
         return new TallyCellAccessible(static_cast<TallyCell*>(object));
+    if (className == QLatin1String(CoinPicture::staticMetaObject.className()))
+        return new CoinPictureAccessible(static_cast<CoinPicture*>(object));
     if (className == QLatin1String(HelpCanvas::staticMetaObject.className()))
         return new HelpCanvasAccessible(static_cast<HelpCanvas*>(object));
     return nullptr;

@@ -1,27 +1,33 @@
 #pragma once
 
+#include "Coin.h"
 #include "Experiment.h"
-#include "TallyCell.h"
+#include "RunTimers.h"
 #include "View.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
-class QLabel;
 class QPushButton;
 
 namespace morvane {
 
 class Form2;
-class SwitchedTimer;
+class TallyTable;
 
-// The main window: the tally table, the coin and the buttons. It draws what the experiment tells
-// it through View and turns clicks, ticks and activation into the experiment's handlers.
+// The main window. It composes the title strip, the tally table, the coin, the buttons and the
+// run timers, turns clicks, ticks and activation into the experiment's handlers, and carries
+// out the view operations by handing each to the part it concerns.
 class Form1 : public QWidget, public View {
     Q_OBJECT
 public:
+    // On real timers.
     Form1(CuePlayer& cues, RandomSource& random, TimeOfDay& clock, QWidget* parent = nullptr);
+    // On the timers given, which must outlive the window: tests hand it a virtual clock.
+    Form1(CuePlayer& cues, RandomSource& random, TimeOfDay& clock, RunTimers& timers,
+        QWidget* parent = nullptr);
     ~Form1() override;
 
     void setButtonEnabled(Button button, bool enabled) override;
@@ -30,8 +36,13 @@ public:
     void setLabmeCaption(int k, const std::string& caption) override;
     void setTmCaption(int k, const std::string& caption) override;
     void setLabmeForeColor(int k, Rgb colour) override;
+    void showHelpWindow() override;
+    BoxAnswer showExitBox() override;
+    void endProgram() override;
 
     const Experiment& experiment() const { return experiment_; }
+    const Coin& coin() const { return *coin_; }
+    const RunTimers& timers() const { return *timers_; }
     Form2* helpWindow() const;
 
 protected:
@@ -39,30 +50,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void build(RunTimers& timers);
     void buildTitleStrip();
-    void buildTable();
-    void buildCoins();
     void buildButtons();
-    void buildTimers();
-    QLabel* addCell(const QString& name, const QRect& rect, const QString& text, qreal points,
-        QWidget* parent = nullptr);
-    TallyCell* addTallyCell(TallyCell::Row row, int k, const QRect& rect);
-    void styleCell(
-        QLabel* label, const QString& name, const QRect& rect, const QString& text, qreal points);
-    void refreshCoinPictures();
+    QPushButton* command(Button b) const { return command_[static_cast<std::size_t>(index(b))]; }
 
-    void Command3_Click(); // Exit
-    void Command6_Click(); // Help
-    void endProgram();
-
-    CuePlayer& cues_;
     Experiment experiment_;
-    std::array<QPushButton*, 7> command_ {}; // indexed 1 to 6 like the buttons' names
-    std::array<SwitchedTimer*, 4> timer_ {}; // indexed 1 to 3
-    std::array<QLabel*, 3> coin_ {}; // indexed 1 and 2
-    std::array<TallyCell*, 101> labme_ {}; // face cells, indexed by toss
-    std::array<TallyCell*, 101> tm_ {}; // change cells, indexed by toss
-    QWidget* sheet_ = nullptr; // holds the table's cells
+    std::unique_ptr<RunTimers> ownTimers_; // the real ones, unless the window was given others
+    RunTimers* timers_ = nullptr;
+    TallyTable* table_ = nullptr;
+    std::unique_ptr<Coin> coin_;
+    std::array<QPushButton*, buttonCount> command_ {};
     QPointer<Form2> form2_;
     bool ending_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View.h"
+
 #include <QColor>
 #include <QRect>
 #include <QtGlobal>
@@ -29,7 +31,8 @@ inline constexpr QRect clientArea = fromTwips(2520, 1485, 10470, 8685);
 inline constexpr const char* caption
     = QT_TRANSLATE_NOOP("Form1", "Morvane 1 （Simulation with coin toss）");
 
-inline constexpr std::array<ControlDesign, 6> buttons { {
+// Indexed like Button: Command1 first.
+inline constexpr std::array<ControlDesign, buttonCount> buttons { {
     { "Command1", "コイン止まる", fromTwips(240, 7800, 855, 495), 12, true },
     { "Command2", QT_TRANSLATE_NOOP("Form1", "Init"), fromTwips(9480, 0, 975, 375), 9, false },
     { "Command3", QT_TRANSLATE_NOOP("Form1", "Exit"), fromTwips(0, 0, 975, 375), 9, false },
@@ -39,6 +42,27 @@ inline constexpr std::array<ControlDesign, 6> buttons { {
         true },
     { "Command6", QT_TRANSLATE_NOOP("Form1", "Help"), fromTwips(8520, 0, 975, 375), 9, false },
 } };
+
+// Read after a button's caption, for those who cannot see where the button sits or what it
+// changes; Command1 is never shown.
+inline constexpr std::array<const char*, buttonCount> buttonDescriptions {
+    nullptr,
+    QT_TRANSLATE_NOOP("Form1", "Clears the table for a new run"),
+    QT_TRANSLATE_NOOP("Form1", "Ends the program"),
+    QT_TRANSLATE_NOOP("Form1", "Tosses the coin every 750 ms until toss 100 or AutoStop"),
+    QT_TRANSLATE_NOOP("Form1", "Pauses the run"),
+    QT_TRANSLATE_NOOP("Form1", "Opens the help window"),
+};
+
+// The buttons that take the focus, in tab order; the first holds it when the window opens.
+inline constexpr std::array tabOrder { Button::Command4, Button::Command3, Button::Command2,
+    Button::Command5, Button::Command6 };
+
+// Shown and clickable; Command1 only lends its click action to Timer2.
+constexpr bool isShownButton(Button b)
+{
+    return b != Button::Command1;
+}
 
 inline constexpr ControlDesign title { "Label1", QT_TRANSLATE_NOOP("Form1", "Morvane (part 1)"),
     fromTwips(1680, 0, 6135, 375), 15.75, true };

@@ -25,6 +25,8 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     int interval() const { return static_cast<int>(interval_.count()); }
+    // When the next tick falls due while enabled, on the clock the timer was given.
+    Clock::time_point nextDue() const { return nextDue_; }
 
 private:
     void deliver();

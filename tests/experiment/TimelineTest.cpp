@@ -7,17 +7,20 @@ using namespace morvane::test;
 
 namespace {
 
-// Runs the clock until the run stops, noting when each column is written.
+// Runs the clock until the run stops, noting when each column is written. A run that never
+// stops fails once a full run's time has passed, instead of hanging the test.
 std::vector<std::int64_t> tossTimes(ExperimentRig& rig)
 {
     std::vector<std::int64_t> times;
     int seen = rig.filled();
-    while (rig.clock.step()) {
+    const bool stopped = rig.clock.runUntil([&] {
         if (rig.filled() != seen) {
             seen = rig.filled();
             times.push_back(rig.clock.now());
         }
-    }
+        return rig.clock.nextDue() < 0;
+    });
+    EXPECT_TRUE(stopped) << "a timer was still on " << VirtualClock::fullRunMs << " ms on";
     return times;
 }
 
@@ -96,6 +99,15 @@ TEST(Timeline, AutoStartInARestRunsTheNextCycleAtOnce)
     rig.experiment.Command4_Click(); // Timer3 keeps its phase; the spin starts now
     rig.clock.advance(500);
     EXPECT_EQ(rig.filled(), 2);
+}
+
+TEST(Timeline, ATimerThatNeverStopsFailsWithinAFullRun)
+{
+    // The bound that keeps the loops above from hanging when a fault leaves Timer3 running.
+    VirtualClock clock;
+    clock.setEnabled(Timer::Timer3, true);
+    EXPECT_FALSE(clock.runUntilIdle());
+    EXPECT_LE(clock.now(), VirtualClock::fullRunMs);
 }
 
 } // namespace

@@ -90,8 +90,8 @@ void CoreRun::click(int button)
     case 5:
         deliver(Event::AutoStop, [this] { experiment_.Command5_Click(); });
         break;
-    case 6: // the help window is the shell's; nothing in the core changes
-        deliver(Event::Help, [] {});
+    case 6: // a cue and the help window; nothing of the run changes
+        deliver(Event::Help, [this] { experiment_.Command6_Click(); });
         break;
     case 3: // ending the program is the shell's; here it only has to be possible
         deliver(Event::Exit, [] {});
@@ -172,13 +172,13 @@ std::optional<std::string> CoreRun::check() const
 
 std::optional<std::string> CoreRun::checkSwitches() const
 {
-    for (int b = 1; b <= 6; ++b) {
+    for (int b = 1; b <= buttonCount; ++b) {
         const auto button = static_cast<Button>(b);
         if (view_.enabled(button) != model_.on(button))
             return "enabled state: " + name(switchIndex(button)) + " is "
                 + onOff(view_.enabled(button)) + ", the model says " + onOff(model_.on(button));
     }
-    for (int t = 1; t <= 3; ++t) {
+    for (int t = 1; t <= timerCount; ++t) {
         const auto timer = static_cast<Timer>(t);
         if (clock_.isEnabled(timer) != model_.on(timer))
             return "enabled state: " + name(switchIndex(timer)) + " is "

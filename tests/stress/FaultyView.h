@@ -38,6 +38,9 @@ public:
         inner_.setTmCaption(k, caption);
     }
     void setLabmeForeColor(int k, Rgb colour) override { inner_.setLabmeForeColor(k, colour); }
+    void showHelpWindow() override { inner_.showHelpWindow(); }
+    BoxAnswer showExitBox() override { return inner_.showExitBox(); }
+    void endProgram() override { inner_.endProgram(); }
 
 private:
     FakeView& inner_;

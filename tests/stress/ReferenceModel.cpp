@@ -181,6 +181,9 @@ std::optional<std::string> ReferenceModel::apply(Event event, float draw)
         clear();
         ++cues_;
         break;
+    case Event::Help:
+        ++cues_;
+        break;
     case Event::Toss:
     case Event::LastToss:
         toss(draw);

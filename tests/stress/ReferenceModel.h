@@ -19,7 +19,7 @@ enum class Event { Init, AutoStart, AutoStop, Help, Exit, Activate, Flip, Toss, 
 inline constexpr int eventCount = 10;
 
 // Command1 to Command6, then Timer1 to Timer3.
-inline constexpr int switchCount = 9;
+inline constexpr int switchCount = buttonCount + timerCount;
 using Switches = std::array<bool, switchCount>;
 constexpr int switchIndex(Button b)
 {
@@ -27,7 +27,7 @@ constexpr int switchIndex(Button b)
 }
 constexpr int switchIndex(Timer t)
 {
-    return 5 + static_cast<int>(t);
+    return buttonCount - 1 + static_cast<int>(t);
 }
 
 const char* name(Phase phase);

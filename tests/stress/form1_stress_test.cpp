@@ -241,7 +241,7 @@ private:
         QCOMPARE(text, QStringLiteral("This software will exit."));
         QVERIFY(!form_->isVisible());
         QVERIFY(!help);
-        for (int t = 1; t <= 3; ++t)
+        for (int t = 1; t <= timerCount; ++t)
             QVERIFY(!timer(t)->isEnabled());
         openForm();
     }
@@ -254,8 +254,8 @@ private:
         QVERIFY2(phases_.any(),
             qPrintable(what + ": " + describe(now) + " is none of " + describe(reachable)));
         checkTable(what);
-        const bool one = !coin(1)->isHidden();
-        const bool two = !coin(2)->isHidden();
+        const bool one = form_->coin().isShowing(1);
+        const bool two = form_->coin().isShowing(2);
         QVERIFY2(one != two, qPrintable(what + ": not exactly one coin visible"));
     }
 
@@ -287,10 +287,10 @@ private:
     Switches switches() const
     {
         Switches s {};
-        for (int k = 1; k <= 6; ++k)
-            s[k - 1] = button(k)->isEnabled();
-        for (int t = 1; t <= 3; ++t)
-            s[5 + t] = timer(t)->isEnabled();
+        for (int k = 1; k <= buttonCount; ++k)
+            s[switchIndex(static_cast<Button>(k))] = button(k)->isEnabled();
+        for (int t = 1; t <= timerCount; ++t)
+            s[switchIndex(static_cast<Timer>(t))] = timer(t)->isEnabled();
         return s;
     }
 
@@ -301,10 +301,6 @@ private:
     SwitchedTimer* timer(int k) const
     {
         return form_->findChild<SwitchedTimer*>(QStringLiteral("Timer%1").arg(k));
-    }
-    QLabel* coin(int k) const
-    {
-        return form_->findChild<QLabel*>(QStringLiteral("coin(%1)").arg(k));
     }
     QLabel* cell(const char* array, int k) const
     {

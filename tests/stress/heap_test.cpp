@@ -1,4 +1,3 @@
-#include "Experiment.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
@@ -49,27 +48,6 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// The real window's widgets with the timers on the virtual clock, so that full runs take
-// milliseconds instead of seventy-five seconds each.
-class ClockedForm1 : public View {
-public:
-    ClockedForm1(Form1& form, VirtualClock& clock)
-        : form_(form)
-        , clock_(clock)
-    {
-    }
-    void setButtonEnabled(Button b, bool on) override { form_.setButtonEnabled(b, on); }
-    void setTimerEnabled(Timer t, bool on) override { clock_.setEnabled(t, on); }
-    void setCoinVisible(int k, bool on) override { form_.setCoinVisible(k, on); }
-    void setLabmeCaption(int k, const std::string& c) override { form_.setLabmeCaption(k, c); }
-    void setTmCaption(int k, const std::string& c) override { form_.setTmCaption(k, c); }
-    void setLabmeForeColor(int k, Rgb colour) override { form_.setLabmeForeColor(k, colour); }
-
-private:
-    Form1& form_;
-    VirtualClock& clock_;
-};
-
 } // namespace
 
 // Repeated use must leave the heap where it was; the figures go to the test log.
@@ -85,7 +63,8 @@ private slots:
 
     void init()
     {
-        form_ = std::make_unique<Form1>(cues_, random_, timeOfDay_);
+        // On the virtual clock, so that full runs take milliseconds instead of 75 s each.
+        form_ = std::make_unique<Form1>(cues_, random_, timeOfDay_, clock_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
@@ -108,29 +87,17 @@ private slots:
 
     void fullRunsWithInitLeaveTheHeap()
     {
-        VirtualClock clock;
-        ClockedForm1 view(*form_, clock);
-        ScriptedRandom random;
-        random.fallback = 0.0f;
-        Experiment experiment(view, cues_, random, timeOfDay_);
-        clock.setTickHandler([&](Timer t) {
-            if (t == Timer::Timer1)
-                experiment.Timer1_Timer();
-            else if (t == Timer::Timer2)
-                experiment.Timer2_Timer();
-            else
-                experiment.Timer3_Timer();
-        });
-        experiment.Form1_Load();
+        QPushButton* autoStart = form_->findChild<QPushButton*>(QStringLiteral("Command4"));
+        QPushButton* init = form_->findChild<QPushButton*>(QStringLiteral("Command2"));
         int draw = 0;
         auto fullRun = [&] {
             // Fronts and backs in turn keep every balance short; a few long streaks widen them.
             for (int k = 0; k < 100; ++k)
-                random.draws.push_back(((draw++ / 7) % 2) ? 0.75f : 0.25f);
-            experiment.Command4_Click();
-            while (clock.step()) { }
-            QCOMPARE(experiment.state().tossNo, 100);
-            experiment.Command2_Click();
+                random_.draws.push_back(((draw++ / 7) % 2) ? 0.75f : 0.25f);
+            autoStart->click();
+            QVERIFY2(clock_.runUntilIdle(), "the run did not stop by itself");
+            QCOMPARE(form_->experiment().state().tossNo, 100);
+            init->click();
             settle();
         };
         measure("full runs with Init", 200, fullRun);
@@ -169,6 +136,7 @@ private:
     RecordingCues cues_;
     ScriptedRandom random_;
     FixedTimeOfDay timeOfDay_;
+    VirtualClock clock_;
     std::unique_ptr<Form1> form_;
 };
 

@@ -23,26 +23,11 @@ struct ExperimentRig {
         cues.log = &view.log;
         clock.setTickHandler([this](Timer timer) {
             ticks.push_back({ clock.now(), timer });
-            tick(timer);
+            experiment.onTimer(timer);
         });
         experiment.Form1_Load();
         experiment.Form1_Activate();
         view.log.clear();
-    }
-
-    void tick(Timer timer)
-    {
-        switch (timer) {
-        case Timer::Timer1:
-            experiment.Timer1_Timer();
-            break;
-        case Timer::Timer2:
-            experiment.Timer2_Timer();
-            break;
-        case Timer::Timer3:
-            experiment.Timer3_Timer();
-            break;
-        }
     }
 
     struct Tick {
@@ -53,12 +38,13 @@ struct ExperimentRig {
 
     const RunState& state() const { return experiment.state(); }
 
-    // Starts a run and lets the clock run until n tosses have been made.
-    void playTosses(int n)
+    // Starts a run and lets the clock run until n tosses have been made; false if they were not
+    // made within a full run's time.
+    bool playTosses(int n)
     {
         const int target = state().tossNo + n - 1;
         experiment.Command4_Click();
-        while (filled() < target && clock.step()) { }
+        return clock.runUntil([&] { return filled() >= target; });
     }
 
     int filled() const

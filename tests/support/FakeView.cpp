@@ -24,6 +24,7 @@ void FakeView::reset()
     labme_.fill({});
     tm_.fill({});
     colours_.fill({});
+    ended_ = false;
     log.clear();
 }
 
@@ -62,6 +63,23 @@ void FakeView::setLabmeForeColor(int k, Rgb colour)
     colours_[k] = colour;
     log.push_back("colour Labme(" + std::to_string(k) + ") = " + std::to_string(colour.r) + ","
         + std::to_string(colour.g) + "," + std::to_string(colour.b));
+}
+
+void FakeView::showHelpWindow()
+{
+    log.push_back("show help window");
+}
+
+BoxAnswer FakeView::showExitBox()
+{
+    log.push_back("exit box");
+    return exitAnswer;
+}
+
+void FakeView::endProgram()
+{
+    ended_ = true;
+    log.push_back("end program");
 }
 
 } // namespace morvane::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Experiment.h"
 #include "View.h"
 #include "VirtualClock.h"
 
@@ -20,6 +21,9 @@ public:
     void setLabmeCaption(int k, const std::string& caption) override;
     void setTmCaption(int k, const std::string& caption) override;
     void setLabmeForeColor(int k, Rgb colour) override;
+    void showHelpWindow() override;
+    BoxAnswer showExitBox() override;
+    void endProgram() override;
 
     // The window as it is laid out before Load.
     void reset();
@@ -29,16 +33,20 @@ public:
     const std::string& labme(int k) const { return labme_[k]; }
     const std::string& tm(int k) const { return tm_[k]; }
     Rgb labmeColour(int k) const { return colours_[k]; }
+    bool ended() const { return ended_; }
 
     std::vector<std::string> log;
+    BoxAnswer exitAnswer = BoxAnswer::Ok; // what the user answers the exit box
 
 private:
     VirtualClock& clock_;
-    std::array<bool, 7> buttons_ {};
-    std::array<bool, 3> coins_ {};
-    std::array<std::string, 101> labme_;
-    std::array<std::string, 101> tm_;
-    std::array<Rgb, 101> colours_ {};
+    // Indexed like the controls' names, from 1; entry 0 is unused.
+    std::array<bool, buttonCount + 1> buttons_ {};
+    std::array<bool, faceCount + 1> coins_ {};
+    std::array<std::string, tossesPerRun + 1> labme_;
+    std::array<std::string, tossesPerRun + 1> tm_;
+    std::array<Rgb, tossesPerRun + 1> colours_ {};
+    bool ended_ = false;
 };
 
 std::string name(Button button);

@@ -5,6 +5,7 @@
 #include "TimeOfDay.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,12 @@ public:
         played.push_back(fileName);
         if (log)
             log->push_back("cue " + fileName);
+        if (onCue)
+            onCue(fileName);
     }
     std::vector<std::string> played;
     std::vector<std::string>* log = nullptr; // shared with the view to check the order of calls
+    std::function<void(const std::string&)> onCue; // sees the window as the cue starts
 };
 
 } // namespace morvane::test

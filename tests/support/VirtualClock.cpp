@@ -7,19 +7,6 @@ VirtualClock::VirtualClock(TickHandler onTick)
 {
 }
 
-int VirtualClock::interval(Timer timer)
-{
-    switch (timer) {
-    case Timer::Timer1:
-        return 10;
-    case Timer::Timer2:
-        return 500;
-    case Timer::Timer3:
-        return 750;
-    }
-    return 0;
-}
-
 void VirtualClock::setEnabled(Timer timer, bool enabled)
 {
     Slot& s = slot(timer);
@@ -27,7 +14,7 @@ void VirtualClock::setEnabled(Timer timer, bool enabled)
         return;
     s.enabled = enabled;
     if (enabled) {
-        s.due = now_ + interval(timer);
+        s.due = now_ + intervalMs(timer);
         s.order = sequence_++;
     }
 }
@@ -35,7 +22,7 @@ void VirtualClock::setEnabled(Timer timer, bool enabled)
 int VirtualClock::nextIndex() const
 {
     int best = -1;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < timerCount; ++i) {
         const Slot& s = slots_[i];
         if (!s.enabled)
             continue;
@@ -60,7 +47,7 @@ bool VirtualClock::step()
     Slot& s = slots_[i];
     now_ = s.due;
     const Timer timer = static_cast<Timer>(i + 1);
-    s.due += interval(timer);
+    s.due += intervalMs(timer);
     s.order = sequence_++;
     if (onTick_)
         onTick_(timer);
@@ -73,6 +60,15 @@ void VirtualClock::advance(std::int64_t ms)
     for (std::int64_t due = nextDue(); due >= 0 && due <= end; due = nextDue())
         step();
     now_ = end;
+}
+
+} // namespace morvane::test
+
+namespace morvane::test {
+
+bool VirtualClock::runUntilIdle(std::int64_t limitMs)
+{
+    return runUntil([this] { return nextDue() < 0; }, limitMs);
 }
 
 } // namespace morvane::test

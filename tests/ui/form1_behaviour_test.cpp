@@ -5,12 +5,31 @@
 #include "ShownForm1.h"
 #include "SwitchedTimer.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace morvane;
+
+namespace {
+
+// The real window on real timers, noting when each toss writes its face cell.
+class TimedForm1 : public Form1 {
+public:
+    using Form1::Form1;
+    void setLabmeCaption(int k, const std::string& caption) override
+    {
+        Form1::setLabmeCaption(k, caption);
+        if (!caption.empty())
+            tossMs.push_back(sinceStart.elapsed());
+    }
+    QElapsedTimer sinceStart;
+    std::vector<qint64> tossMs;
+};
+
+} // namespace
 
 class Form1BehaviourTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
@@ -21,8 +40,10 @@ private slots:
     void init()
     {
         cues_.played.clear();
+        cues_.onCue = nullptr;
         random_.seeds.clear();
-        openForm1();
+        random_.fallback = 0.25f;
+        openForm1OnVirtualClock();
     }
 
     void cleanup() { closeForm1(); }
@@ -71,19 +92,81 @@ private slots:
         QVERIFY(!button("Command3")->isEnabled());
     }
 
-    void realTimersFillTheFirstColumns()
+    void aRunFillsTheFirstColumns()
     {
         random_.fallback = 0.75f;
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(cell("Labme(2)")->text(), QStringLiteral("裏"), 5000);
+        timers_->advance(1250);
+        QCOMPARE(cell("Labme(2)")->text(), QStringLiteral("裏"));
         QCOMPARE(cell("tm(1)")->text(), QStringLiteral("-1"));
         QCOMPARE(cell("tm(2)")->text(), QStringLiteral("-2"));
         QCOMPARE(cell("Labme(1)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QTest::mouseClick(button("Command5"), Qt::LeftButton);
-        const int filled = form_->experiment().state().tossNo - 1;
-        QTest::qWait(800);
-        QCOMPARE(form_->experiment().state().tossNo - 1, filled);
+        QCOMPARE(timers_->nextDue(), -1);
+        QCOMPARE(form_->experiment().state().tossNo, 3);
         QVERIFY(button("Command3")->isEnabled());
+    }
+
+    // A flip that hid the wrong picture, or a toss that left the spin's picture up, would show
+    // a face the table does not hold.
+    void theCoinShowsTheFlipThenTheDrawnFace()
+    {
+        random_.draws = { 0.25f, 0.75f };
+        QTest::mouseClick(button("Command4"), Qt::LeftButton);
+        QCOMPARE(form_->coin().shownFace(), 1);
+        QList<int> faces;
+        for (int i = 0; i < 4; ++i) {
+            timers_->advance(10);
+            faces << form_->coin().shownFace();
+        }
+        QCOMPARE(faces, QList<int>({ 2, 1, 2, 1 }));
+        timers_->advance(460);
+        QCOMPARE(form_->coin().shownFace(), 1); // toss 1, front
+        QCOMPARE(coinColourOnScreen(), QColor(Qt::yellow));
+        timers_->advance(250 + 500);
+        QCOMPARE(form_->coin().shownFace(), 2); // toss 2, back
+        QVERIFY(!form_->coin().isShowing(1));
+        QCOMPARE(coinColourOnScreen(), QColor(255, 128, 64));
+    }
+
+    void aFullRunEndsWithEveryTimerOff()
+    {
+        QTest::mouseClick(button("Command4"), Qt::LeftButton);
+        QVERIFY2(timers_->runUntilIdle(), "the run did not stop by itself");
+        QCOMPARE(timers_->now(), std::int64_t { 500 + 750 * 99 });
+        QCOMPARE(cell("Labme(100)")->text(), QStringLiteral("表"));
+        QCOMPARE(cell("tm(100)")->text(), QStringLiteral("100"));
+        QVERIFY(button("Command3")->isEnabled() && button("Command2")->isEnabled());
+        QVERIFY(!button("Command4")->isEnabled() && !button("Command5")->isEnabled());
+    }
+
+    // The intervals the core gives must reach the real timers: a test on the virtual clock alone
+    // would pass with any of them changed.
+    void realTimersKeepTheRhythm()
+    {
+        cues_.played.clear();
+        form_.reset();
+        auto timed = std::make_unique<TimedForm1>(cues_, random_, clock_);
+        TimedForm1* form = timed.get();
+        show(std::move(timed));
+        const QList<int> intervals { 10, 500, 750 };
+        for (int t = 1; t <= 3; ++t) {
+            auto* timer = form->findChild<SwitchedTimer*>(QStringLiteral("Timer%1").arg(t));
+            QVERIFY(timer);
+            QCOMPARE(timer->interval(), intervals[t - 1]);
+        }
+        form->sinceStart.start();
+        button("Command4")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form->tossMs.size() >= 3, 10'000);
+        button("Command5")->click();
+        // Loose enough for a loaded machine, tight enough to see any interval changed by 50 ms.
+        for (int n = 1; n <= 3; ++n) {
+            const qint64 due = 500 + 750 * (n - 1);
+            const qint64 at = form->tossMs[static_cast<std::size_t>(n - 1)];
+            QVERIFY2(at >= due - 20 && at <= due + 200,
+                qPrintable(
+                    QStringLiteral("toss %1 at %2 ms, due at %3 ms").arg(n).arg(at).arg(due)));
+        }
     }
 
     void exitAsksThenEndsTheEventLoop()
@@ -94,10 +177,12 @@ private slots:
         QString text, title;
         int buttons = 0;
         bool hadIcon = true;
+        std::size_t cuesAtBox = 0;
         QTimer::singleShot(0, exitButton, [&] {
             QTimer::singleShot(50, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 QVERIFY(box);
+                cuesAtBox = cues_.played.size();
                 text = box->text();
                 title = box->windowTitle();
                 buttons = box->buttons().size();
@@ -108,14 +193,15 @@ private slots:
         });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(cues_.played, (std::vector<std::string> { "pinpon.wav", "endpinpon.wav" }));
+        QCOMPARE(cuesAtBox, std::size_t { 2 }); // Exit's cue sounds before its box appears
         QCOMPARE(text, QStringLiteral("This software will exit."));
         QCOMPARE(title, QStringLiteral("Morvane"));
         QCOMPARE(buttons, 1);
         QVERIFY(!hadIcon);
         QVERIFY(!form_->isVisible());
         QVERIFY2(!help, "the help window outlived Exit");
-        for (auto* timer : form_->findChildren<SwitchedTimer*>())
-            QVERIFY(!timer->isEnabled());
+        for (int t = 1; t <= 3; ++t)
+            QVERIFY(!timers_->isEnabled(static_cast<Timer>(t)));
     }
 
     void windowSystemCloseEndsTheProgramAndTheHelpWindow()
@@ -134,12 +220,23 @@ private slots:
 
     void helpPlaysItsCueAndKeepsOneWindow()
     {
+        // The cue first: neither a new window nor one brought back may appear before it.
+        QList<bool> helpShownAtCue;
+        cues_.onCue = [&](const std::string&) {
+            helpShownAtCue << (form_->helpWindow() && form_->helpWindow()->isVisible());
+        };
         button("Command6")->click();
         Form2* first = form_->helpWindow();
         QVERIFY(first && first->isVisible());
+        first->hide();
+        button("Command6")->click();
+        QVERIFY(first->isVisible());
+        QCOMPARE(helpShownAtCue, QList<bool>({ false, false }));
+        cues_.onCue = nullptr;
         button("Command6")->click();
         QCOMPARE(form_->helpWindow(), first);
-        QCOMPARE(cues_.played, (std::vector<std::string> { "pinpon.wav", "pinpon.wav" }));
+        QCOMPARE(
+            cues_.played, (std::vector<std::string> { "pinpon.wav", "pinpon.wav", "pinpon.wav" }));
         first->close();
         QTRY_VERIFY(!form_->helpWindow());
         button("Command6")->click();
@@ -150,7 +247,8 @@ private slots:
     {
         button("Command6")->click();
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!cell("Labme(2)")->text().isEmpty(), 5000);
+        timers_->advance(1250);
+        QVERIFY(!cell("Labme(2)")->text().isEmpty());
         QVERIFY(form_->helpWindow()->isVisible());
     }
 
@@ -162,6 +260,14 @@ private slots:
         form_->activateWindow();
         QTRY_VERIFY(form_->isActiveWindow());
         QVERIFY(random_.seeds.size() > seeds);
+    }
+
+private:
+    // The window as drawn, left of the coin's character: yellow front or orange back.
+    QColor coinColourOnScreen() const
+    {
+        const QRect coin = cell("coin(1)")->geometry();
+        return form_->grab(coin).toImage().pixelColor(5, 18);
     }
 };
 

@@ -118,7 +118,7 @@ private slots:
             auto* coin = form_->findChild<QLabel*>(QStringLiteral("coin(%1)").arg(k));
             QVERIFY(coin);
             QCOMPARE(coin->geometry(), twips(6840, 7920, 480, 480));
-            QCOMPARE(coin->isVisibleTo(form_.get()), k == 1);
+            QCOMPARE(form_->coin().isShowing(k), k == 1);
         }
     }
 

@@ -88,6 +88,32 @@ private slots:
         QCOMPARE(qtInterval(*stop), 500);
     }
 
+    void aLateTickKeepsTheNextDueTime()
+    {
+        // The 750 ms cycle is late by whatever the event loop was busy with; if each late tick
+        // counted the next period from itself, the lateness would add up toss after toss.
+        using namespace std::chrono_literals;
+        fakeNow = {};
+        const auto start = fakeNow;
+        SwitchedTimer cycle(
+            750, [] {}, nullptr, readFakeNow);
+        cycle.setEnabled(true);
+        QCOMPARE(cycle.nextDue(), start + 750ms);
+
+        fakeNow = start + 790ms; // 40 ms late
+        fire(cycle);
+        QCOMPARE(cycle.nextDue(), start + 1500ms);
+        QCOMPARE(qtInterval(cycle), 750);
+
+        fakeNow = start + 1503ms;
+        fire(cycle);
+        QCOMPARE(cycle.nextDue(), start + 2250ms);
+
+        fakeNow = start + 3100ms; // more than a period late: Qt drops the missed tick
+        fire(cycle);
+        QCOMPARE(cycle.nextDue(), start + 3850ms);
+    }
+
     void enabledOutsideATickUsesTheFullInterval()
     {
         using namespace std::chrono_literals;

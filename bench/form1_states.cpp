@@ -1,0 +1,110 @@
+// Saves pictures of the main window in a few states reached through its view operations, each
+// drawn incrementally on screen as a run would draw it, to compare two builds pixel by pixel.
+// Usage: form1_states OUTPUT_FOLDER   (on xcb the pictures are read back from the screen)
+#include "Fonts.h"
+#include "Form1.h"
+#include "RandomSource.h"
+#include "SilentCues.h"
+#include "TimeOfDay.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using morvane::Button;
+using morvane::Form1;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+void flip(Form1& form, int from, int to)
+{
+    form.setCoinVisible(from, false);
+    form.setCoinVisible(to, true);
+    settle();
+}
+
+void toss(Form1& form, int k, int face, int balance)
+{
+    form.setCoinVisible(1, false);
+    form.setCoinVisible(2, false);
+    form.setLabmeForeColor(k, face == 1 ? morvane::lightBlue : morvane::lightRed);
+    form.setTmCaption(k, std::to_string(balance));
+    form.setLabmeCaption(k, face == 1 ? "表" : "裏");
+    form.setCoinVisible(face, true);
+    settle();
+}
+
+void running(Form1& form)
+{
+    for (int k = 1; k <= 6; ++k)
+        form.setButtonEnabled(static_cast<Button>(k), k == 1 || k == 5);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fputs("usage: form1_states OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    morvane::installFontSubstitutes();
+    morvane::SilentCues cues;
+    morvane::MersenneRandom random;
+    morvane::SystemTimeOfDay clock;
+    Form1 form(cues, random, clock);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    settle();
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+    auto save = [&](const char* name) {
+        settle();
+        const QPixmap picture
+            = onScreen ? form.windowHandle()->screen()->grabWindow(form.winId()) : form.grab();
+        picture.save(out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    };
+
+    save("1-fresh");
+    running(form);
+    flip(form, 1, 2);
+    save("2-spinning-back");
+    flip(form, 2, 1);
+    flip(form, 1, 2);
+    flip(form, 2, 1);
+    save("3-spinning-front");
+    int balance = 0;
+    for (int k = 1; k <= 29; ++k) {
+        const int face = (k * 7 % 3) == 0 ? 2 : 1;
+        balance += face == 1 ? 1 : -1;
+        toss(form, k, face, balance);
+    }
+    save("4-after-29-tosses");
+    flip(form, 1, 2);
+    flip(form, 2, 1);
+    toss(form, 30, 2, balance - 1);
+    save("5-toss-30-back");
+    for (int k = 31; k <= 100; ++k) {
+        const int face = (k % 4) == 0 ? 1 : 2;
+        balance += face == 1 ? 1 : -1;
+        toss(form, k, face, balance);
+    }
+    for (int k = 1; k <= 6; ++k)
+        form.setButtonEnabled(static_cast<Button>(k), k == 2 || k == 3);
+    save("6-complete");
+    return 0;
+}

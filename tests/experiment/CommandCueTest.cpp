@@ -1,0 +1,89 @@
+#include "ExperimentRig.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+// What each command does in order, as the fake view logs it. A cue played after the window or
+// the box it announces, or an end of the program without the OK, would change these logs.
+struct CommandCase {
+    const char* name;
+    std::function<void(ExperimentRig&)> before;
+    std::function<void(ExperimentRig&)> action;
+    std::vector<std::string> log;
+    bool ended;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Command : public ::testing::TestWithParam<CommandCase> { };
+
+TEST_P(Command, PlaysItsCueFirstThenActsInOrder)
+{
+    ExperimentRig rig;
+    GetParam().before(rig);
+    rig.view.log.clear();
+    const RunState before = rig.state();
+    GetParam().action(rig);
+    EXPECT_EQ(rig.view.log, GetParam().log);
+    EXPECT_EQ(rig.view.ended(), GetParam().ended);
+    EXPECT_EQ(rig.state().tossNo, before.tossNo);
+    EXPECT_EQ(rig.state().change, before.change);
+}
+
+void fresh(ExperimentRig&) { }
+void paused(ExperimentRig& rig)
+{
+    rig.playTosses(3);
+    rig.experiment.Command5_Click();
+}
+void help(ExperimentRig& rig)
+{
+    rig.experiment.Command6_Click();
+}
+void exitCommand(ExperimentRig& rig)
+{
+    rig.experiment.Command3_Click();
+}
+void exitNotAnsweredOk(ExperimentRig& rig)
+{
+    rig.view.exitAnswer = BoxAnswer::Other;
+    rig.experiment.Command3_Click();
+}
+
+const std::vector<std::string> helpLog { "cue pinpon.wav", "show help window" };
+const std::vector<std::string> exitLog { "cue endpinpon.wav", "exit box", "disable Timer1",
+    "disable Timer2", "disable Timer3", "end program" };
+
+INSTANTIATE_TEST_SUITE_P(HelpAndExit, Command,
+    ::testing::Values(CommandCase { "HelpWhenFresh", fresh, help, helpLog, false },
+        CommandCase { "HelpWhenPausedLeavesTheRun", paused, help, helpLog, false },
+        CommandCase { "ExitEndsOnOk", fresh, exitCommand, exitLog, true },
+        CommandCase { "ExitAfterAPausedRun", paused, exitCommand, exitLog, true },
+        CommandCase { "ExitGoesOnWithoutOk", fresh, exitNotAnsweredOk,
+            { "cue endpinpon.wav", "exit box" }, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cues, OnlyInitHelpAndExitPlayOne)
+{
+    ExperimentRig rig;
+    rig.playTosses(2);
+    rig.experiment.Command5_Click();
+    rig.experiment.Command4_Click();
+    rig.experiment.Command5_Click();
+    EXPECT_TRUE(rig.cues.played.empty());
+    rig.experiment.Command2_Click();
+    rig.experiment.Command6_Click();
+    rig.experiment.Command3_Click();
+    EXPECT_EQ(rig.cues.played,
+        (std::vector<std::string> { "pinpon.wav", "pinpon.wav", "endpinpon.wav" }));
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "Coin.h"
+
+#include "CoinPicture.h"
+#include "Form1Layout.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+
+namespace morvane {
+
+namespace {
+
+// What a screen reader says for each picture, indexed like coin(1) and coin(2).
+constexpr std::array<const char*, faceCount + 1> coinNames { nullptr,
+    QT_TRANSLATE_NOOP("Form1", "coin: front (表)"), QT_TRANSLATE_NOOP("Form1", "coin: back (裏)") };
+
+QPixmap coinPicture(int k, qreal devicePixelRatio)
+{
+    // The 2x drawing serves every denser screen, shrunk where the ratio is fractional: Qt 6.4's
+    // QIcon hands out the 1x drawing at 1.5, which the label would then blow up and blur.
+    const bool dense = devicePixelRatio > 1.0;
+    QPixmap picture(QStringLiteral(":/coin%1%2.png").arg(k).arg(dense ? "@2x" : ""));
+    const QSize device = (QSizeF(form1::coinRect.size()) * devicePixelRatio).toSize();
+    if (picture.size() != device)
+        picture = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
+} // namespace
+
+Coin::Coin(QWidget* parent)
+{
+    for (int k = 1; k <= faceCount; ++k) {
+        auto* picture = new CoinPicture(k, parent);
+        picture->setObjectName(QStringLiteral("coin(%1)").arg(k));
+        picture->setGeometry(form1::coinRect);
+        picture->setAccessibleName(QCoreApplication::translate("Form1", coinNames[k]));
+        pictures_[k] = picture;
+    }
+    refreshPictures(parent->devicePixelRatioF());
+    pictures_[1]->setShowing(true);
+}
+
+void Coin::setVisible(int k, bool visible)
+{
+    pictures_[k]->setShowing(visible);
+}
+
+bool Coin::isShowing(int k) const
+{
+    return pictures_[k]->isShowing();
+}
+
+int Coin::shownFace() const
+{
+    for (int k = faceCount; k >= 1; --k) {
+        if (pictures_[k]->isShowing())
+            return k;
+    }
+    return 0;
+}
+
+void Coin::refreshPictures(qreal devicePixelRatio)
+{
+    for (int k = 1; k <= faceCount; ++k) {
+        CoinPicture* picture = pictures_[k];
+        if (picture->pixmap().isNull() || picture->pixmap().devicePixelRatio() != devicePixelRatio)
+            picture->setPixmap(coinPicture(k, devicePixelRatio));
+    }
+}
+
+} // namespace morvane

@@ -1,0 +1,87 @@
+#include "TallyTable.h"
+
+#include "CellStyle.h"
+#include "Form1Layout.h"
+#include "TallyCell.h"
+
+#include <QCoreApplication>
+
+namespace morvane {
+
+namespace {
+
+struct CellRow {
+    TallyCell::Row row;
+    const char* name;
+    int (*top)(int);
+};
+
+constexpr std::array<CellRow, 3> cellRows { {
+    { TallyCell::Row::Number, "Lab(%1)", form1::numberRowTop },
+    { TallyCell::Row::Face, "Labme(%1)", form1::faceRowTop },
+    { TallyCell::Row::Change, "tm(%1)", form1::changeRowTop },
+} };
+
+} // namespace
+
+TallyTable::TallyTable(QWidget* parent)
+    : QWidget(parent)
+{
+    // Showing or hiding a child of the window makes Qt recompute its siblings' opaque region;
+    // with the cells on a sheet of their own that ends above the coin, Form1 sees one region
+    // here instead of 200 opaque cells, and repainting the coin walks none of them.
+    setObjectName(QStringLiteral("table"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    addHeaders();
+    for (int k = 1; k <= tossesPerRun; ++k) {
+        addCell(0, k);
+        labme_[k] = addCell(1, k);
+        tm_[k] = addCell(2, k);
+        for (TallyCell* cell : { labme_[k], tm_[k] }) {
+            cell->setAutoFillBackground(true);
+            setColour(cell, QPalette::Window, form1::white);
+        }
+    }
+    // At the window's origin, so the cells keep the window's coordinates.
+    setGeometry(QRect(QPoint(0, 0), childrenRect().bottomRight()));
+}
+
+void TallyTable::addHeaders()
+{
+    for (const form1::HeaderRow& row : form1::headers) {
+        for (int r = 0; r < form1::blocks; ++r) {
+            const char* text = (r == 3 || r == 5) ? row.captionWithSpace : row.caption;
+            styleCell(new QLabel(this), QString::fromUtf8(row.names[r]),
+                form1::headerRect(r, row.rowTop), QCoreApplication::translate("Form1", text),
+                row.points);
+        }
+    }
+}
+
+TallyCell* TallyTable::addCell(int row, int k)
+{
+    const CellRow& design = cellRows[row];
+    auto* cell = new TallyCell(design.row, k, this);
+    const QString number = design.row == TallyCell::Row::Number ? QString::number(k) : QString();
+    styleCell(cell, QString::fromLatin1(design.name).arg(k), form1::cellRect(k, design.top), number,
+        form1::cellPoints);
+    return cell;
+}
+
+void TallyTable::setFaceCaption(int k, const QString& caption)
+{
+    setCellText(labme_[k], caption);
+    labme_[k]->announceCaption();
+}
+
+void TallyTable::setChangeCaption(int k, const QString& caption)
+{
+    setCellText(tm_[k], caption);
+}
+
+void TallyTable::setFaceColour(int k, const QColor& colour)
+{
+    setColour(labme_[k], QPalette::WindowText, colour);
+}
+
+} // namespace morvane

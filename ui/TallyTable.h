@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Experiment.h"
+
+#include <QWidget>
+#include <array>
+
+namespace morvane {
+
+class TallyCell;
+
+// The tally table: the row headers and the three cells of every toss, on a see-through sheet of
+// their own. It shows what it is told and knows nothing of runs or timers.
+class TallyTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit TallyTable(QWidget* parent);
+
+    void setFaceCaption(int k, const QString& caption); // Labme(k)
+    void setChangeCaption(int k, const QString& caption); // tm(k)
+    void setFaceColour(int k, const QColor& colour);
+
+private:
+    void addHeaders();
+    TallyCell* addCell(int row, int k);
+
+    // Indexed by toss, 1 to tossesPerRun; entry 0 stays empty.
+    std::array<TallyCell*, tossesPerRun + 1> labme_ {};
+    std::array<TallyCell*, tossesPerRun + 1> tm_ {};
+};
+
+} // namespace morvane
