@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -266,6 +268,9 @@ int countInstructions(const char* self, bool environment, std::string folder)
         if (!mkdtemp(scratch))
             return 1;
         folder = scratch;
+    } else if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::perror(folder.c_str());
+        return 1;
     }
     std::array<double, kinds.size()> counts {};
     for (std::size_t k = 0; k < kinds.size(); ++k) {

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QStyle>
 #include <qdrawutil.h>
 
 namespace morvane {
@@ -67,11 +68,17 @@ void TallyCell::announceCaption()
     QAccessible::updateAccessibility(&event);
 }
 
-void TallyCell::paintEvent(QPaintEvent* event)
+void TallyCell::paintEvent(QPaintEvent* /*event*/)
 {
-    QLabel::paintEvent(event);
-    // QFrame draws the border in the caption's colour; the grid stays black whatever the face.
+    // What QLabel paints for a plain caption, but with one painter and the border drawn once:
+    // QFrame would draw it in the caption's colour, and the grid stays black whatever the face.
     QPainter painter(this);
+    const Qt::LayoutDirection direction
+        = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = int(QStyle::visualAlignment(direction, alignment()))
+        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(
+        &painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
     qDrawPlainRect(&painter, rect(), Qt::black, lineWidth());
 }
 
