@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QPainter>
 #include <QStyle>
-#include <qdrawutil.h>
 
 namespace morvane {
 
@@ -70,8 +69,9 @@ void TallyCell::announceCaption()
 
 void TallyCell::paintEvent(QPaintEvent* /*event*/)
 {
-    // What QLabel paints for a plain caption, but with one painter and the border drawn once:
-    // QFrame would draw it in the caption's colour, and the grid stays black whatever the face.
+    // What QLabel paints for a plain caption, but with one painter and the border drawn once, as
+    // four filled edges (a pen's rectangle costs several times as much): QFrame would draw it in
+    // the caption's colour, and the grid stays black whatever the face.
     QPainter painter(this);
     const Qt::LayoutDirection direction
         = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
@@ -79,7 +79,12 @@ void TallyCell::paintEvent(QPaintEvent* /*event*/)
         | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     style()->drawItemText(
         &painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
-    qDrawPlainRect(&painter, rect(), Qt::black, lineWidth());
+    const int w = width();
+    const int h = height();
+    const int line = lineWidth();
+    for (const QRect& edge : { QRect(0, 0, w, line), QRect(0, h - line, w, line),
+             QRect(0, line, line, h - 2 * line), QRect(w - line, line, line, h - 2 * line) })
+        painter.fillRect(edge, Qt::black);
 }
 
 } // namespace morvane
