@@ -1,12 +1,19 @@
-// Start-up of the main window against a bare Qt Widgets window of the same size, in the same
-// binary so that both load the same libraries: the time from fork to the first frame drawn and
-// the resident memory then. Each start is a fresh process; the two kinds alternate.
-// Usage: startup_bench [--starts N]
+// Start-up of the main window against a bare Qt Widgets window of the same size and the same
+// with one label, in the same binary so that all load the same libraries: the time from fork to
+// the first frame drawn and the resident memory then. Each start is a fresh process; the kinds
+// alternate. Every kind starts as the program does, with the same environment step before
+// QApplication (--no-environment leaves it out, to see what it saves).
+// With --instructions, each kind runs once under callgrind instead and the instructions executed
+// up to the first frame are counted: the same on any machine, where times are not. --keep DIR
+// keeps the callgrind files for callgrind_annotate.
+// Usage: startup_bench [--starts N] [--no-environment]
+//        startup_bench --instructions [--keep DIR] [--no-environment]
 #include "Fonts.h"
 #include "Form1.h"
 #include "ProcessStats.h"
 #include "RandomSource.h"
 #include "SilentCues.h"
+#include "StartupEnvironment.h"
 #include "Summary.h"
 #include "TimeOfDay.h"
 
@@ -15,13 +22,19 @@
 #include <QLabel>
 #include <QTimer>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +44,7 @@ using morvane::statusKb;
 constexpr int bareWidth = 698; // the main window's client area, 10470 x 8685 twips
 constexpr int bareHeight = 579;
 constexpr int warmUps = 1; // per kind, unreported: the first start fills the file cache
+constexpr std::array<const char*, 3> kinds { "bare", "label", "form1" };
 
 struct Start {
     double applicationMs = 0; // QApplication constructed
@@ -46,8 +60,9 @@ struct Start {
 // the figures and ends the process.
 class FirstFrame : public QObject {
 public:
-    explicit FirstFrame(std::int64_t startNs)
+    FirstFrame(std::int64_t startNs, bool exitAtFrame)
         : startNs_(startNs)
+        , exitAtFrame_(exitAtFrame)
     {
     }
 
@@ -73,26 +88,41 @@ private:
             since(paintNs_), since(frameNs), statusKb("VmRSS"), statusKb("RssAnon"),
             statusKb("RssFile"));
         std::fflush(stdout);
+        // Under callgrind the count ends here: tearing the window down is not start-up.
+        if (exitAtFrame_)
+            _exit(0);
         QCoreApplication::quit();
     }
 
     std::int64_t startNs_;
+    bool exitAtFrame_;
     std::int64_t applicationNs_ = 0;
     std::int64_t builtNs_ = 0;
     std::int64_t paintNs_ = 0;
 };
 
-int child(int argc, char* argv[], const std::string& kind, std::int64_t startNs)
+struct ChildOptions {
+    bool environment = true;
+    bool exitAtFrame = false;
+};
+
+int child(
+    int argc, char* argv[], const std::string& kind, std::int64_t startNs, ChildOptions options)
 {
+    if (options.environment)
+        morvane::prepareStartupEnvironment();
     QApplication app(argc, argv);
-    FirstFrame watch(startNs);
+    FirstFrame watch(startNs, options.exitAtFrame);
     watch.noteApplication();
     morvane::SilentCues cues;
     morvane::MersenneRandom random;
     morvane::SystemTimeOfDay clock;
     std::unique_ptr<QWidget> window;
     if (kind == "form1") {
-        morvane::installFontSubstitutes(); // as the program does
+        // As the program does.
+        morvane::installFontSubstitutes();
+        if (!morvane::fontsInstalled())
+            return 1;
         window = std::make_unique<morvane::Form1>(cues, random, clock);
     } else {
         window = std::make_unique<QWidget>();
@@ -108,7 +138,16 @@ int child(int argc, char* argv[], const std::string& kind, std::int64_t startNs)
     return app.exec();
 }
 
-bool startOnce(const char* self, const char* kind, Start& start)
+std::vector<const char*> childArguments(
+    const char* self, const char* kind, const char* startNs, bool environment)
+{
+    std::vector<const char*> args { self, "--child", kind, startNs };
+    if (!environment)
+        args.push_back("--no-environment");
+    return args;
+}
+
+bool startOnce(const char* self, const char* kind, bool environment, Start& start)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -119,7 +158,9 @@ bool startOnce(const char* self, const char* kind, Start& start)
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(self, self, "--child", kind, startNs.c_str(), static_cast<char*>(nullptr));
+        std::vector<const char*> args = childArguments(self, kind, startNs.c_str(), environment);
+        args.push_back(nullptr);
+        execv(self, const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(out[1]);
@@ -168,45 +209,139 @@ Figures medians(const std::vector<Start>& starts)
 
 void printTable(int starts, const Figures& bare, const Figures& label, const Figures& form1)
 {
-    std::printf("| window (median of %d starts) | first frame, x bare | resident memory, bare + "
+    std::printf("| window (median of %d starts) | first frame, x bare | x one-label window "
+                "| resident memory, bare + "
                 "| start to first frame drawn | of it: QApplication | building the window "
                 "| show to first paint | first paint to frame drawn | VmRSS | of it anonymous "
                 "| of it file-backed |\n",
         starts);
-    std::puts("|---|---|---|---|---|---|---|---|---|---|---|");
-    auto row = [](const char* name, const Figures& f, const Figures& base) {
-        std::printf("| %s | %.2f | %+.1f MB | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.1f ms "
-                    "| %.1f MB | %.1f MB | %.1f MB |\n",
-            name, f.frame / base.frame, f.rss - base.rss, f.frame, f.application,
-            f.built - f.application, f.paint - f.built, f.frame - f.paint, f.rss, f.anon, f.file);
+    std::puts("|---|---|---|---|---|---|---|---|---|---|---|---|");
+    auto row = [&](const char* name, const Figures& f) {
+        std::printf("| %s | %.2f | %.2f | %+.1f MB | %.1f ms | %.1f ms | %.1f ms | %.1f ms "
+                    "| %.1f ms | %.1f MB | %.1f MB | %.1f MB |\n",
+            name, f.frame / bare.frame, f.frame / label.frame, f.rss - bare.rss, f.frame,
+            f.application, f.built - f.application, f.paint - f.built, f.frame - f.paint, f.rss,
+            f.anon, f.file);
     };
-    row("bare QWidget 698 x 579", bare, bare);
-    row("the same with one QLabel (reference)", label, bare);
-    row("Form1", form1, bare);
+    row("bare QWidget 698 x 579", bare);
+    row("the same with one QLabel (reference)", label);
+    row("Form1", form1);
+}
+
+// Instructions callgrind counted in one start of the kind, up to its first frame; -1 on failure.
+double instructionsToFirstFrame(
+    const char* self, const char* kind, bool environment, const std::string& folder)
+{
+    const std::string out = folder + "/callgrind.out." + kind;
+    const std::string outOption = "--callgrind-out-file=" + out;
+    std::vector<const char*> args { "valgrind", "--tool=callgrind", "--quiet", outOption.c_str() };
+    for (const char* arg : childArguments(self, kind, "0", environment))
+        args.push_back(arg);
+    args.push_back("--exit-at-frame");
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(
+        &pid, "valgrind", &actions, nullptr, const_cast<char* const*>(args.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    std::ifstream file(out);
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("summary: ", 0) == 0)
+            return std::stod(line.substr(9));
+    }
+    return -1;
+}
+
+int countInstructions(const char* self, bool environment, std::string folder)
+{
+    char scratch[] = "/tmp/startup_bench.XXXXXX";
+    const bool keep = !folder.empty();
+    if (!keep) {
+        if (!mkdtemp(scratch))
+            return 1;
+        folder = scratch;
+    } else if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::perror(folder.c_str());
+        return 1;
+    }
+    std::array<double, kinds.size()> counts {};
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        counts[k] = instructionsToFirstFrame(self, kinds[k], environment, folder);
+        if (!keep)
+            std::remove((folder + "/callgrind.out." + kinds[k]).c_str());
+        if (counts[k] <= 0) {
+            std::fprintf(stderr, "startup_bench: callgrind gave no count for %s\n", kinds[k]);
+            return 1;
+        }
+    }
+    if (!keep)
+        rmdir(scratch);
+    std::puts("| window (one start under callgrind) | instructions to the first frame | x bare "
+              "| x one-label window |");
+    std::puts("|---|---|---|---|");
+    constexpr std::array<const char*, kinds.size()> names { "bare QWidget 698 x 579",
+        "the same with one QLabel (reference)", "Form1" };
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        std::printf("| %s | %.1f M | %.2f | %.2f |\n", names[k], counts[k] / 1e6,
+            counts[k] / counts[0], counts[k] / counts[1]);
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc == 4 && !std::strcmp(argv[1], "--child"))
-        return child(1, argv, argv[2], std::atoll(argv[3]));
+    if (argc >= 4 && !std::strcmp(argv[1], "--child")) {
+        ChildOptions options;
+        for (int i = 4; i < argc; ++i) {
+            options.environment &= std::strcmp(argv[i], "--no-environment") != 0;
+            options.exitAtFrame |= std::strcmp(argv[i], "--exit-at-frame") == 0;
+        }
+        return child(1, argv, argv[2], std::atoll(argv[3]), options);
+    }
 
     int starts = 10;
-    if (argc == 3 && !std::strcmp(argv[1], "--starts"))
-        starts = std::max(1, std::atoi(argv[2]));
+    bool instructions = false;
+    bool environment = true;
+    std::string keep;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--starts") && i + 1 < argc)
+            starts = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--instructions"))
+            instructions = true;
+        else if (!std::strcmp(argv[i], "--keep") && i + 1 < argc)
+            keep = argv[++i];
+        else if (!std::strcmp(argv[i], "--no-environment"))
+            environment = false;
+        else {
+            std::fputs("usage: startup_bench [--starts N] [--no-environment]\n"
+                       "       startup_bench --instructions [--keep DIR] [--no-environment]\n",
+                stderr);
+            return 2;
+        }
+    }
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
         return 1;
     self[length] = '\0';
+    if (instructions)
+        return countInstructions(self, environment, keep);
 
-    constexpr std::array<const char*, 3> kinds { "bare", "label", "form1" };
     std::array<std::vector<Start>, kinds.size()> figures;
     for (int i = 0; i < warmUps + starts; ++i) {
         for (std::size_t k = 0; k < kinds.size(); ++k) {
             Start start;
-            if (!startOnce(self, kinds[k], start)) {
+            if (!startOnce(self, kinds[k], environment, start)) {
                 std::fputs("startup_bench: a start gave no figures\n", stderr);
                 return 1;
             }

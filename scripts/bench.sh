@@ -64,3 +64,7 @@ echo
 echo "Start-up: fork to the first frame of the window drawn, and resident memory then"
 echo
 "$bench/startup_bench" --starts "$starts"
+echo
+echo "Start-up: instructions executed up to the first frame, one start of each under callgrind"
+echo
+"$bench/startup_bench" --instructions

@@ -14,6 +14,8 @@ packages=(
     # tests: a display, a window manager, a sound server and tools to look and listen
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
     dbus at-spi2-core python3-pyatspi qt6-base-private-dev
+    # benchmarks: instructions to the first frame
+    valgrind
     # packaging checks
     desktop-file-utils appstream dpkg-dev lintian
     # lint: format, static analysis, shell scripts

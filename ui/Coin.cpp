@@ -19,7 +19,7 @@ QPixmap coinPicture(int k, qreal devicePixelRatio)
     // The 2x drawing serves every denser screen, shrunk where the ratio is fractional: Qt 6.4's
     // QIcon hands out the 1x drawing at 1.5, which the label would then blow up and blur.
     const bool dense = devicePixelRatio > 1.0;
-    QPixmap picture(QStringLiteral(":/coin%1%2.png").arg(k).arg(dense ? "@2x" : ""));
+    QPixmap picture = readPicture(QStringLiteral(":/coin%1%2.png").arg(k).arg(dense ? "@2x" : ""));
     const QSize device = (QSizeF(form1::coinRect.size()) * devicePixelRatio).toSize();
     if (picture.size() != device)
         picture = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -7,7 +7,9 @@ namespace morvane {
 QFont fittedFont(const QFont& base, const QString& text, int room)
 {
     QFont font = base;
-    font.setStretch(QFont::Unstretched);
+    // Any stretch draws unstretched; measuring it as it is spares a second engine for the face.
+    if (font.stretch() != QFont::AnyStretch)
+        font.setStretch(QFont::Unstretched);
     const int width = QFontMetrics(font).horizontalAdvance(text);
     if (width <= room || width == 0)
         return font;

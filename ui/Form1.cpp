@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "CellStyle.h"
+#include "CoinPicture.h"
 #include "CommandButton.h"
 #include "Fonts.h"
 #include "Form1Layout.h"
@@ -65,7 +66,7 @@ void Form1::build(RunTimers& timers)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(translated(form1::caption));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(pictureIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(11.25));
     setGeometry(form1::clientArea);
 

@@ -5,7 +5,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QPainter>
-#include <qdrawutil.h>
+#include <QStyle>
 
 namespace morvane {
 
@@ -73,12 +73,24 @@ void TallyCell::announceCaption()
     QAccessible::updateAccessibility(&event);
 }
 
-void TallyCell::paintEvent(QPaintEvent* event)
+void TallyCell::paintEvent(QPaintEvent* /*event*/)
 {
-    QLabel::paintEvent(event);
-    // QFrame draws the border in the caption's colour; the grid stays black whatever the face.
+    // What QLabel paints for a plain caption, but with one painter and the border drawn once, as
+    // four filled edges (a pen's rectangle costs several times as much): QFrame would draw it in
+    // the caption's colour, and the grid stays black whatever the face.
     QPainter painter(this);
-    qDrawPlainRect(&painter, rect(), Qt::black, lineWidth());
+    const Qt::LayoutDirection direction
+        = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = int(QStyle::visualAlignment(direction, alignment()))
+        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(
+        &painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
+    const int w = width();
+    const int h = height();
+    const int line = lineWidth();
+    for (const QRect& edge : { QRect(0, 0, w, line), QRect(0, h - line, w, line),
+             QRect(0, line, line, h - 2 * line), QRect(w - line, line, line, h - 2 * line) })
+        painter.fillRect(edge, Qt::black);
 }
 
 } // namespace morvane

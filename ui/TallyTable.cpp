@@ -1,6 +1,7 @@
 #include "TallyTable.h"
 
 #include "CellStyle.h"
+#include "Fonts.h"
 #include "Form1Layout.h"
 #include "TallyCell.h"
 
@@ -32,15 +33,20 @@ TallyTable::TallyTable(QWidget* parent)
     // here instead of 200 opaque cells, and repainting the coin walks none of them.
     setObjectName(QStringLiteral("table"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The cells' font and colours, set once here for all of them to inherit; the sheet itself
+    // fills nothing, so the white shows only in the cells that fill their background.
+    setFont(designFont(form1::cellPoints, true));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Window, form1::white);
+    setPalette(colours);
     addHeaders();
     for (int k = 1; k <= tossesPerRun; ++k) {
         addCell(0, k);
         labme_[k] = addCell(1, k);
         tm_[k] = addCell(2, k);
-        for (TallyCell* cell : { labme_[k], tm_[k] }) {
-            cell->setAutoFillBackground(true);
-            setColour(cell, QPalette::Window, form1::white);
-        }
+        labme_[k]->setAutoFillBackground(true);
+        tm_[k]->setAutoFillBackground(true);
     }
     // At the window's origin, so the cells keep the window's coordinates.
     setGeometry(QRect(QPoint(0, 0), childrenRect().bottomRight()));

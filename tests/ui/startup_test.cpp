@@ -1,0 +1,245 @@
+#include "CoinPicture.h"
+#include "Fonts.h"
+#include "Form1.h"
+#include "ScriptedRandom.h"
+#include "StartupEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace morvane;
+
+namespace {
+
+QByteArray machineId()
+{
+    for (const char* path : { "/etc/machine-id", "/var/lib/dbus/machine-id" }) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly))
+            return file.readLine().trimmed();
+    }
+    return {};
+}
+
+// A listening Unix socket at path, as a user bus is; closed with the object.
+class SocketAt {
+public:
+    explicit SocketAt(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (std::size_t(name.size()) >= sizeof address.sun_path)
+            return;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || listen(fd_, 1) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SocketAt()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    SocketAt(const SocketAt&) = delete;
+    SocketAt& operator=(const SocketAt&) = delete;
+    bool isListening() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+QStringList imagePluginsLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("(no /proc/self/maps)") };
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.contains("/imageformats/") || line.contains("libjpeg") || line.contains("Svg"))
+            found << QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1));
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// Runs prepareStartupEnvironment() with the variables given (an empty value unsets one) and
+// puts the test's own environment back afterwards.
+QByteArray sessionBusAfterPreparing(const QList<QPair<const char*, QByteArray>>& variables)
+{
+    QList<QPair<const char*, std::optional<QByteArray>>> saved;
+    for (const auto& [name, value] : variables) {
+        saved.append({ name,
+            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt });
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    prepareStartupEnvironment();
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    for (const auto& [name, value] : saved) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    return address;
+}
+
+} // namespace
+
+// What keeps the main window's start-up short without changing what anyone sees or hears.
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        form_ = std::make_unique<Form1>(cues_, random_, clock_);
+    }
+
+    void noImagePluginIsLoaded()
+    {
+        // Before anything here builds a QIcon or a QPixmap from a file the Qt way.
+        QVERIFY2(imagePluginsLoaded().isEmpty(), qPrintable(imagePluginsLoaded().join(u' ')));
+        QVERIFY(!form_->windowIcon().isNull());
+    }
+
+    void picturesAsQtReadsThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addRow("coin front") << QStringLiteral(":/coin1.png");
+        QTest::addRow("coin back, dense drawing") << QStringLiteral(":/coin2@2x.png");
+        QTest::addRow("window icon") << QStringLiteral(":/icon.png");
+    }
+
+    void picturesAsQtReadsThem()
+    {
+        QFETCH(QString, path);
+        const QPixmap ours = readPicture(path);
+        const QPixmap qts(path);
+        QVERIFY(!ours.isNull());
+        QCOMPARE(ours.devicePixelRatio(), qts.devicePixelRatio());
+        QCOMPARE(ours.toImage(), qts.toImage());
+        const QIcon icon = pictureIcon(path);
+        const QIcon qtIcon(path);
+        QCOMPARE(icon.availableSizes(), qtIcon.availableSizes());
+        for (const QSize& size : qtIcon.availableSizes())
+            QCOMPARE(icon.pixmap(size).toImage(), qtIcon.pixmap(size).toImage());
+    }
+
+    void cellsTakeFontAndColoursFromTheirSheet_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addRow("number") << QStringLiteral("Lab(7)");
+        QTest::addRow("face") << QStringLiteral("Labme(7)");
+        QTest::addRow("balance") << QStringLiteral("tm(7)");
+    }
+
+    void cellsTakeFontAndColoursFromTheirSheet()
+    {
+        QFETCH(QString, cell);
+        const QLabel* label = form_->findChild<QLabel*>(cell);
+        QVERIFY(label);
+        QVERIFY(!label->testAttribute(Qt::WA_SetFont));
+        QVERIFY(!label->testAttribute(Qt::WA_SetPalette));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(label->font().pixelSize(), 20);
+        QVERIFY(label->font().bold());
+    }
+
+    void onlyACaptionTooWideHasAFontOfItsOwn()
+    {
+        const QLabel* hundred = form_->findChild<QLabel*>(QStringLiteral("Lab(100)"));
+        QVERIFY(hundred->testAttribute(Qt::WA_SetFont));
+        QVERIFY(hundred->font().stretch() > 0 && hundred->font().stretch() < 100);
+
+        const QLabel* balance = form_->findChild<QLabel*>(QStringLiteral("tm(9)"));
+        const QFont sheet = balance->parentWidget()->font();
+        form_->setTmCaption(9, "-100");
+        QVERIFY(balance->testAttribute(Qt::WA_SetFont));
+        QVERIFY(balance->font().stretch() < 100);
+        form_->setTmCaption(9, "1");
+        QVERIFY2(!balance->testAttribute(Qt::WA_SetFont), "a caption that fits again inherits");
+        QCOMPARE(balance->font(), sheet);
+        form_->setTmCaption(9, "");
+    }
+
+    void startupEnvironment_data()
+    {
+        QTest::addColumn<bool>("addressGiven");
+        QTest::addColumn<bool>("userBus");
+        QTest::addColumn<bool>("autolaunched");
+        QTest::addColumn<QString>("runtimeName");
+        QTest::addColumn<QString>("expected"); // %1 is the runtime folder; empty: left unset
+
+        const QString given = QStringLiteral("unix:path=/given");
+        QTest::addRow("bus address given") << true << false << false << "run" << given;
+        QTest::addRow("user bus at its usual place") << false << true << false << "run"
+                                                     << "";
+        if (!machineId().isEmpty())
+            QTest::addRow("bus autolaunched before") << false << false << true << "run"
+                                                     << "";
+        QTest::addRow("no bus anywhere")
+            << false << false << false << "run" << QStringLiteral("unix:path=%1/bus");
+        QTest::addRow("runtime folder with a space")
+            << false << false << false << "my run" << QStringLiteral("unix:path=%1/bus");
+    }
+
+    void startupEnvironment()
+    {
+        QFETCH(bool, addressGiven);
+        QFETCH(bool, userBus);
+        QFETCH(bool, autolaunched);
+        QFETCH(QString, runtimeName);
+        QFETCH(QString, expected);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString runtime = scratch.filePath(runtimeName);
+        const QString home = scratch.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(home));
+        std::optional<SocketAt> bus;
+        if (userBus) {
+            bus.emplace(runtime + QStringLiteral("/bus"));
+            QVERIFY(bus->isListening());
+        }
+        if (autolaunched) {
+            const QString records = home + QStringLiteral("/.dbus/session-bus");
+            QVERIFY(QDir().mkpath(records));
+            QFile record(records + u'/' + QString::fromLatin1(machineId()) + QStringLiteral("-0"));
+            QVERIFY(record.open(QIODevice::WriteOnly));
+        }
+        QByteArray runtimeEscaped = QFile::encodeName(runtime);
+        runtimeEscaped.replace(' ', "%20");
+        const QByteArray want = expected.isEmpty()
+            ? QByteArray()
+            : expected.toLocal8Bit().replace("%1", runtimeEscaped);
+        const QByteArray address = sessionBusAfterPreparing({
+            { "DBUS_SESSION_BUS_ADDRESS", addressGiven ? QByteArray("unix:path=/given") : "" },
+            { "XDG_RUNTIME_DIR", QFile::encodeName(runtime) },
+            { "HOME", QFile::encodeName(home) },
+        });
+        QCOMPARE(address, want);
+    }
+
+private:
+    test::RecordingCues cues_;
+    test::ScriptedRandom random_;
+    test::FixedTimeOfDay clock_;
+    std::unique_ptr<Form1> form_;
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

@@ -1,0 +1,81 @@
+#include "StartupEnvironment.h"
+
+#include "Fonts.h"
+#include "Form1Layout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvane {
+
+namespace {
+
+QString userBusPath()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return (runtime.isEmpty() ? QStringLiteral("/run/user/%1").arg(getuid()) : runtime)
+        + QStringLiteral("/bus");
+}
+
+// D-Bus addresses escape every byte outside a small set as %XX.
+QByteArray busAddressValue(const QByteArray& path)
+{
+    QByteArray escaped;
+    for (const char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '/' || c == '.' || c == '\\'
+            || c == '*';
+        escaped += plain ? QByteArray(1, c)
+                         : '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+    }
+    return escaped;
+}
+
+bool isSocket(const QString& path)
+{
+    struct stat info { };
+    return stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+QByteArray machineId()
+{
+    for (const char* path : { "/etc/machine-id", "/var/lib/dbus/machine-id" }) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly))
+            return file.readLine().trimmed();
+    }
+    return {};
+}
+
+// dbus-launch --autolaunch notes each bus it starts in ~/.dbus/session-bus/MACHINE-DISPLAY.
+bool autolaunchedBusRecorded()
+{
+    const QByteArray machine = machineId();
+    if (machine.isEmpty())
+        return true; // cannot tell, so let libdbus look as it always does
+    const QDir records(QDir::homePath() + QStringLiteral("/.dbus/session-bus"));
+    return !records.entryList({ QString::fromLatin1(machine) + QStringLiteral("-*") }, QDir::Files)
+                .isEmpty();
+}
+
+} // namespace
+
+void prepareStartupEnvironment()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString userBus = userBusPath();
+    if (isSocket(userBus) || autolaunchedBusRecorded())
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busAddressValue(QFile::encodeName(userBus)));
+}
+
+bool fontsInstalled()
+{
+    return !QFontInfo(designFont(form1::cellPoints, true)).family().isEmpty();
+}
+
+} // namespace morvane

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace morvane {
+
+// Before QApplication exists: where no session bus is to be found, Qt's first accessibility
+// query would make libdbus fork dbus-launch, and wait for it, at every start. Points libdbus at
+// the user bus's usual place instead, where connecting fails at once. Leaves everything as it
+// is when a session bus is given, is at that place, or was autolaunched for this machine before
+// (a screen reader on a desktop without a session bus finds its bus that way).
+void prepareStartupEnvironment();
+
+// After QApplication and installFontSubstitutes(): whether any face draws the table's text.
+// fontconfig lists generic aliases even with no font files behind them, so this asks for the
+// face the cells use, which the window then takes from the cache instead of loading another.
+bool fontsInstalled();
+
+} // namespace morvane
