@@ -34,8 +34,9 @@ RunCopy::RunCopy(const TallyTable& table, QWidget* window)
 
 QString RunCopy::text() const
 {
-    const RunCopyHeader header { headerWord("Number of times"), headerWord("Front or Back"),
-        headerWord("Number of change") };
+    const RunCopyHeader header { headerWord(QT_TRANSLATE_NOOP("RunCopy", "Number of times")),
+        headerWord(QT_TRANSLATE_NOOP("RunCopy", "Front or Back")),
+        headerWord(QT_TRANSLATE_NOOP("RunCopy", "Number of change")) };
     return QString::fromStdString(runCopyText(header, table_.filledTosses()));
 }
 
