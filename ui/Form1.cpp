@@ -6,6 +6,7 @@
 #include "Fonts.h"
 #include "Form1Layout.h"
 #include "Form2.h"
+#include "RunCopy.h"
 #include "SwitchOrders.h"
 #include "SwitchedRunTimers.h"
 #include "TallyTable.h"
@@ -72,6 +73,7 @@ void Form1::build(RunTimers& timers)
 
     buildTitleStrip();
     table_ = new TallyTable(this);
+    new RunCopy(*table_, this);
     coin_ = std::make_unique<Coin>(this);
     buildButtons();
     timers_ = &timers;

@@ -90,4 +90,14 @@ void TallyTable::setFaceColour(int k, const QColor& colour)
     setColour(labme_[k], QPalette::WindowText, colour);
 }
 
+std::vector<TossCaptions> TallyTable::filledTosses() const
+{
+    std::vector<TossCaptions> tosses;
+    for (int k = 1; k <= tossesPerRun; ++k) {
+        if (!labme_[k]->text().isEmpty())
+            tosses.push_back({ k, labme_[k]->text().toStdString(), tm_[k]->text().toStdString() });
+    }
+    return tosses;
+}
+
 } // namespace morvane

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Experiment.h"
+#include "RunCopyText.h"
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 namespace morvane {
 
@@ -19,6 +21,10 @@ public:
     void setFaceCaption(int k, const QString& caption); // Labme(k)
     void setChangeCaption(int k, const QString& caption); // tm(k)
     void setFaceColour(int k, const QColor& colour);
+
+    // The columns that hold a toss, in toss order. The toss step writes a column's face last,
+    // so a column with a face is a whole one; Init empties every face.
+    std::vector<TossCaptions> filledTosses() const;
 
 private:
     void addHeaders();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace morvane {
+
+class TallyTable;
+
+// Ctrl+C (the platform's Copy keys) anywhere in the window puts the tosses the table holds on
+// the clipboard as tab-separated lines, so that a class can look at the run in a spreadsheet.
+class RunCopy : public QObject {
+    Q_OBJECT
+public:
+    RunCopy(const TallyTable& table, QWidget* window);
+
+    QString text() const;
+    void copy() const;
+
+private:
+    const TallyTable& table_;
+};
+
+} // namespace morvane
