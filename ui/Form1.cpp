@@ -6,6 +6,8 @@
 #include "Form1Layout.h"
 #include "Form2.h"
 #include "SwitchedTimer.h"
+#include "WindowActivation.h"
+#include "WindowHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,6 +87,7 @@ Form1::Form1(CuePlayer& cues, RandomSource& random, TimeOfDay& clock, QWidget* p
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(11.25));
     setGeometry(form1::clientArea);
+    forbidWindowButtons(this);
 
     buildTitleStrip();
     buildTable();
@@ -298,6 +301,7 @@ void Form1::Command3_Click()
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Morvane"),
         QStringLiteral("This software will exit."), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("exitBox"));
+    forbidWindowButtons(&box);
     if (box.exec() == QMessageBox::Ok)
         endProgram();
 }
@@ -307,9 +311,7 @@ void Form1::Command6_Click()
     cues_.playCue("pinpon.wav");
     if (!form2_)
         form2_ = new Form2();
-    form2_->show();
-    form2_->raise();
-    form2_->activateWindow();
+    bringToFront(form2_);
 }
 
 void Form1::endProgram()

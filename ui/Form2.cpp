@@ -5,6 +5,7 @@
 #include "Form1Layout.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
+#include "WindowHints.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -44,6 +45,7 @@ Form2::Form2(QWidget* parent)
     setWindowTitle(caption);
     setWindowIcon(noIcon());
     setGeometry(clientArea);
+    forbidWindowButtons(this);
 
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(closeRect);
