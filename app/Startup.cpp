@@ -101,7 +101,11 @@ int programMain(int argc, char* argv[])
 
     skipMissingWaylandPlugin();
     if (!displayReachable()) {
-        write(tr("morvane: no display to open a window on (DISPLAY is not set)\n"), stderr);
+        const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        write(wayland ? tr("morvane: no display to open a window on (DISPLAY is not set, and "
+                           "Wayland needs the qt6-wayland package)\n")
+                      : tr("morvane: no display to open a window on (DISPLAY is not set)\n"),
+            stderr);
         return EXIT_FAILURE;
     }
     // Every argument but the name was refused above, so Qt's own options never reach it.
