@@ -5,13 +5,15 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev libxcb1-dev
     libgtest-dev libgmock-dev
     # the Japanese faces that stand in for the design face
     fontconfig fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core
     # tests: a display, a window manager, a sound server and tools to look and listen
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
     dbus at-spi2-core python3-pyatspi qt6-base-private-dev
+    # native Wayland: a compositor to run under and Qt's plugin for it
+    weston qt6-wayland
     # packaging checks
     desktop-file-utils appstream dpkg-dev lintian
 )
