@@ -92,7 +92,7 @@ check_deb() {
     # A Wayland desktop gets Qt's Wayland plugin; the program runs without it through XWayland.
     local recommends
     recommends=$(dpkg-deb -f "$deb" Recommends)
-    tr ', ' '\n\n' <<<"$recommends" | grep -qx qt6-wayland || fail "Recommends lacks qt6-wayland"
+    tr ', ' '\n' <<<"$recommends" | grep -qx qt6-wayland || fail "Recommends lacks qt6-wayland"
     # The project's own address, no person's.
     local maintainer
     maintainer=$(dpkg-deb -f "$deb" Maintainer)

@@ -17,8 +17,9 @@ check() {
     local got=$?
     local problems=()
     [[ $got -eq $status ]] || problems+=("exit status $got, not $status")
+    local stream want
     for stream in out err; do
-        local want=${!stream}
+        if [[ $stream == out ]]; then want=$out; else want=$err; fi
         if [[ $want == empty ]]; then
             [[ -s $work/$stream ]] && problems+=("std$stream is not empty")
         elif ! grep -qE -- "$want" "$work/$stream"; then

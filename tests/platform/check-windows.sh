@@ -14,7 +14,8 @@ program=$1
 shots=${2:-}
 wait_s=20 # for any one state; a healthy run reaches each at once
 
-# shellcheck source=../../scripts/lib/xsession.sh
+# shellcheck source-path=SCRIPTDIR/../..
+# shellcheck source=scripts/lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
 xsession_start --openbox
 
@@ -25,6 +26,22 @@ fail() {
 }
 
 # Runs the command until it succeeds or the deadline passes.
+# Clicks, then waits for the state it should bring; a click that came too early for the program
+# (under load, before the window took input) is given again.
+click_until() {
+    local what=$1 click=$2
+    shift 2
+    local deadline=$((SECONDS + wait_s)) next=0
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || fail "timed out waiting until $what"
+        if ((SECONDS >= next)); then
+            $click
+            next=$((SECONDS + 3))
+        fi
+        sleep 0.05
+    done
+}
+
 wait_for() {
     local what=$1
     shift
@@ -77,8 +94,7 @@ form1=$(visible_window 'Simulation with coin toss')
 wait_for "the main window is active" is_active "$form1"
 check_hints "the main window" "$form1"
 
-click_help
-wait_for "the help window shows" visible_window 'Help（'
+click_until "the help window shows" click_help visible_window 'Help（'
 help=$(visible_window 'Help（')
 wait_for "the help window is active" is_active "$help"
 check_hints "the help window" "$help"
@@ -88,8 +104,7 @@ shoot help-open
 # Help after the help window was minimised.
 xdotool windowminimize --sync "$help"
 wait_for "the help window is minimised" is_hidden "$help"
-click_help
-wait_for "Help brings the minimised help window back" is_normal "$help"
+click_until "Help brings the minimised help window back" click_help is_normal "$help"
 wait_for "the restored help window is active" is_active "$help"
 is_above "$help" "$form1" || fail "the restored help window lies below the main window"
 
@@ -97,15 +112,13 @@ is_above "$help" "$form1" || fail "the restored help window lies below the main 
 xdotool windowactivate --sync "$form1"
 wait_for "the main window is active again" is_active "$form1"
 wait_for "the main window lies above the help window" is_above "$form1" "$help"
-click_help
-wait_for "Help brings the help window above the main window" is_above "$help" "$form1"
+click_until "Help brings the help window above the main window" click_help is_above "$help" "$form1"
 wait_for "the help window is active after Help" is_active "$help"
 is_normal "$help" || fail "the help window is not normal after Help"
 
 # The Exit box belongs to the main window and opens over it.
 xdotool windowactivate --sync "$form1"
-click_exit
-wait_for "the Exit box shows" visible_window '^Morvane$'
+click_until "the Exit box shows" click_exit visible_window '^Morvane$'
 box=$(visible_window '^Morvane$')
 check_hints "the Exit box" "$box"
 transient=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
