@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=$1
 shots=${2:-}
-wait_s=20 # for any one state; a healthy run reaches each at once
+wait_s=40 # for any one state; a healthy run reaches each at once, even under AddressSanitizer
 
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/lib/xsession.sh
@@ -123,7 +123,11 @@ box='Morvane'
 
 wait_for "weston answers" weston-debug -l
 cd "$work" # an empty folder: no cues to play, and no sound server either
-env -u DISPLAY PULSE_SERVER=unix:/nonexistent/morvane-no-server WAYLAND_DEBUG=1 "$program" \
+# Under LeakSanitizer, once in many loaded runs, the Wayland client libraries leave some hundred
+# bytes behind at exit with stacks that the sanitizer cannot unwind, so no suppression can name
+# them; the program's own memory is checked by the runs on the other platforms.
+env -u DISPLAY PULSE_SERVER=unix:/nonexistent/morvane-no-server WAYLAND_DEBUG=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" \
     >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 xsession_pids+=("$pid")
