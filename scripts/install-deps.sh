@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev libxcb1-dev
     libgtest-dev libgmock-dev
     # translations: lupdate/lrelease for the program's texts, Qt's own Japanese for its dialogs
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
@@ -16,6 +16,8 @@ packages=(
     dbus at-spi2-core python3-pyatspi qt6-base-private-dev
     # benchmarks: instructions to the first frame
     valgrind
+    # native Wayland: a compositor to run under and Qt's plugin for it
+    weston qt6-wayland
     # packaging checks
     desktop-file-utils appstream dpkg-dev lintian
     # lint: format, static analysis, shell scripts

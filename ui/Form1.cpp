@@ -10,6 +10,8 @@
 #include "SwitchOrders.h"
 #include "SwitchedRunTimers.h"
 #include "TallyTable.h"
+#include "WindowActivation.h"
+#include "WindowHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,6 +72,7 @@ void Form1::build(RunTimers& timers)
     setWindowIcon(pictureIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(11.25));
     setGeometry(form1::clientArea);
+    forbidWindowButtons(this);
 
     buildTitleStrip();
     table_ = new TallyTable(this);
@@ -162,9 +165,7 @@ void Form1::showHelpWindow()
 {
     if (!form2_)
         form2_ = new Form2();
-    form2_->show();
-    form2_->raise();
-    form2_->activateWindow();
+    bringToFront(form2_);
 }
 
 BoxAnswer Form1::showExitBox()
@@ -172,6 +173,7 @@ BoxAnswer Form1::showExitBox()
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("Exit", "Morvane"),
         QCoreApplication::translate("Exit", "This software will exit."), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("exitBox"));
+    forbidWindowButtons(&box);
     return box.exec() == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Other;
 }
 

@@ -5,6 +5,7 @@
 #include "Form1Layout.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
+#include "WindowHints.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -46,6 +47,7 @@ Form2::Form2(QWidget* parent)
     setWindowTitle(QCoreApplication::translate("Form2", caption));
     setWindowIcon(noIcon());
     setGeometry(clientArea);
+    forbidWindowButtons(this);
 
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(closeRect);

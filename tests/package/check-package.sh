@@ -66,6 +66,7 @@ check_tree() {
     local metainfo=$share/metainfo/io.github.morvane.Morvane.metainfo.xml
     [[ -f $metainfo ]] || fail "no metainfo"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate failed"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo names no MIT licence"
 }
 
 check_deb() {
@@ -87,6 +88,19 @@ check_deb() {
     for lib in libqt6core6 libqt6gui6 libqt6widgets6 libsndfile1; do
         grep -qx "$lib" <<<"$names" || fail "Depends lacks $lib"
     done
+
+    # A Wayland desktop gets Qt's Wayland plugin; the program runs without it through XWayland.
+    local recommends
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    tr ', ' '\n' <<<"$recommends" | grep -qx qt6-wayland || fail "Recommends lacks qt6-wayland"
+    # The project's own address, no person's.
+    local maintainer
+    maintainer=$(dpkg-deb -f "$deb" Maintainer)
+    [[ $maintainer == "Morvane maintainers <morvane@users.noreply.github.io>" ]] ||
+        fail "Maintainer is '$maintainer'"
+    local copyright=$scratch/root/usr/share/doc/morvane/copyright
+    grep -qx 'License: MIT' "$copyright" || fail "copyright grants no MIT licence"
+    grep -q 'all rights are reserved' "$copyright" && fail "copyright still reserves all rights"
 
     lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The command line without a display: each case gives the arguments, the exit status it must end
+# with, and what stdout and stderr must hold (a grep pattern, or "empty").
+# usage: check-command-line.sh MORVANE VERSION
+set -uo pipefail
+program=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() {
+    local name=$1 status=$2 out=$3 err=$4
+    shift 4
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$program" "$@" \
+        >"$work/out" 2>"$work/err"
+    local got=$?
+    local problems=()
+    [[ $got -eq $status ]] || problems+=("exit status $got, not $status")
+    local stream want
+    for stream in out err; do
+        if [[ $stream == out ]]; then want=$out; else want=$err; fi
+        if [[ $want == empty ]]; then
+            [[ -s $work/$stream ]] && problems+=("std$stream is not empty")
+        elif ! grep -qE -- "$want" "$work/$stream"; then
+            problems+=("std$stream lacks /$want/")
+        fi
+    done
+    if [[ ${#problems[@]} -eq 0 ]]; then
+        echo "ok: $name"
+    else
+        echo "FAIL: $name ($*): ${problems[*]}"
+        sed 's/^/  stdout: /' "$work/out"
+        sed 's/^/  stderr: /' "$work/err"
+        failures=$((failures + 1))
+    fi
+}
+
+usage='^Usage: morvane \[--help \| --version\]$'
+check "--help prints the usage" 0 "$usage" empty --help
+check "-h prints the usage" 0 "$usage" empty -h
+check "--version prints the version" 0 "^morvane ${version//./\\.}$" empty --version
+check "-v prints the version" 0 "^morvane ${version//./\\.}$" empty -v
+check "unknown option is named on stderr" 2 empty "^morvane: Unknown option 'frobnicate'\.$" --frobnicate
+check "unknown option is followed by the usage" 2 empty "$usage" --frobnicate
+check "Qt's window title option is refused" 2 empty "^morvane: Unknown option 'qwindowtitle'\.$" \
+    -qwindowtitle hacked
+check "Qt's platform option is refused" 2 empty "^morvane: Unknown option 'platform'\.$" \
+    -platform offscreen
+check "an argument is refused" 2 empty "^morvane: unexpected argument 'pinpon.wav'" pinpon.wav
+check "no option starts the program, which then needs a display" 1 empty "no display"
+
+# One line of error, then the usage and nothing else.
+env -u DISPLAY "$program" --frobnicate 2>"$work/err" >/dev/null
+first=$(head -n 1 "$work/err")
+[[ $(grep -c '^morvane:' "$work/err") -eq 1 && $first == morvane:* ]] ||
+    { echo "FAIL: the error is not one line ahead of the usage"; failures=$((failures + 1)); }
+
+((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
+echo "all command line cases passed"
