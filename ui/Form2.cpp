@@ -5,6 +5,7 @@
 #include "Form1Layout.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
+#include "ScaleToFit.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -68,6 +69,11 @@ Form2::Form2(QWidget* parent)
     picture1_->setAccessibleName(QStringLiteral("Help text"));
     picture1_->setAccessibleDescription(
         QStringLiteral("The problem, the concept of the experiment and the operation method"));
+
+    auto* fit = new ScaleToFit(this, clientArea.size());
+    fit->keepDesignedFont(picture1_);
+    connect(fit, &ScaleToFit::rescaled, picture1_,
+        [this](qreal scale) { picture1_->setScale(scale, pictureRect.size()); });
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();
