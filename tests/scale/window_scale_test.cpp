@@ -160,6 +160,18 @@ void WindowScaleTest::form1Sizes()
     QVERIFY(std::abs(title->width() - 409 * fit.scale) <= 1.5);
     QVERIFY(std::abs(title->x() - fit.at({ 112, 0 }).x()) <= 1.5);
 
+    // Fonts grow in whole pixels, cells by the scale: every caption still fits inside its cell.
+    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+        if (label->frameShape() != QFrame::Box || label->text().isEmpty())
+            continue;
+        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed());
+        QVERIFY2(width <= label->contentsRect().width(),
+            qPrintable(QStringLiteral("%1: %2 px in %3 px")
+                           .arg(label->objectName())
+                           .arg(width)
+                           .arg(label->contentsRect().width())));
+    }
+
     // What a screen reader is told follows the widgets.
     const auto* cell = form_->findChild<QLabel*>("Labme(17)");
     const QRect told = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(cell))->rect();

@@ -5,6 +5,7 @@
 #include "ScriptedRandom.h"
 #include "VirtualClock.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -49,6 +50,18 @@ constexpr int deadline = 10000; // ms; the window manager answers within a few
         deadline);
 }
 
+// Waits until the window manager has maximised `window` and placed its frame on the screen's
+// free space: a click computed from an older place would miss.
+[[nodiscard]] bool maximised(QWidget* window)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return window->isMaximized()
+                && window->frameGeometry() == window->screen()->availableGeometry();
+        },
+        deadline);
+}
+
 } // namespace
 
 class WmScaleTest : public QObject {
@@ -89,8 +102,7 @@ void WmScaleTest::form1MaximisedFullScreenAndBack()
     const int titleWidth = form_->findChild<QLabel*>("Label1")->width();
 
     form_->showMaximized();
-    QVERIFY(
-        QTest::qWaitFor([&] { return form_->isMaximized() && form_->width() > 1200; }, deadline));
+    QVERIFY(maximised(form_.get()));
     const qreal widening = qreal(form_->findChild<QLabel*>("Label1")->width()) / titleWidth;
     qInfo("maximised %dx%d: title strip %.3f times as wide", form_->width(), form_->height(),
         widening);
@@ -116,12 +128,22 @@ void WmScaleTest::form1MaximisedFullScreenAndBack()
 void WmScaleTest::form1ClicksAtScale()
 {
     form_->showMaximized();
-    QVERIFY(
-        QTest::qWaitFor([&] { return form_->isMaximized() && form_->width() > 1200; }, deadline));
+    QVERIFY(maximised(form_.get()));
     const ExpectedFit fit(form_->size(), form1Design);
     const QPoint origin = form_->mapToGlobal(QPoint(0, 0));
-    QVERIFY(clickAt(origin + fit.at({ 356, 544 }).toPoint()));
-    QVERIFY(QTest::qWaitFor([&] { return button("Command5")->isEnabled(); }, deadline));
+    const QPoint autoStart = origin + fit.at({ 356, 544 }).toPoint();
+    QVERIFY(clickAt(autoStart));
+    QVERIFY2(QTest::qWaitFor([&] { return button("Command5")->isEnabled(); }, deadline),
+        qPrintable(QStringLiteral("clicked at %1,%2 on %3, window at %4,%5 %6x%7")
+                       .arg(autoStart.x())
+                       .arg(autoStart.y())
+                       .arg(QApplication::widgetAt(autoStart)
+                               ? QApplication::widgetAt(autoStart)->objectName()
+                               : QStringLiteral("nothing"))
+                       .arg(form_->x())
+                       .arg(form_->y())
+                       .arg(form_->width())
+                       .arg(form_->height())));
     QVERIFY(!button("Command4")->isEnabled());
     QVERIFY(timers_.isEnabled(Timer::Timer2));
     QVERIFY(clickAt(origin + fit.at({ 244, 544 }).toPoint()));
