@@ -99,6 +99,7 @@ private:
     std::unique_ptr<Form2> help_;
     QImage helpDesignedShot_;
     QRect helpCharacterAtDesign_; // in the window's coordinates
+    QList<qreal> helpCondensingAtDesign_;
 };
 
 void WindowScaleTest::initTestCase()
@@ -119,6 +120,7 @@ void WindowScaleTest::form1Sizes_data()
     addSizeRows();
     // In this order, on one window: the last row comes back to where the first began.
     QTest::addRow("designed") << Sizing::Resize << form1Design;
+    QTest::addRow("1.3 times") << Sizing::Resize << QSize(908, 753);
     QTest::addRow("1.5 times") << Sizing::Resize << QSize(1047, 869);
     QTest::addRow("1.5 times, wider: centred across") << Sizing::Resize << QSize(1400, 869);
     QTest::addRow("1.5 times, taller: centred down") << Sizing::Resize << QSize(1047, 1000);
@@ -292,6 +294,7 @@ void WindowScaleTest::form2Sizes_data()
 {
     addSizeRows();
     QTest::addRow("designed") << Sizing::Resize << form2Design;
+    QTest::addRow("1.3 times") << Sizing::Resize << QSize(803, 710);
     QTest::addRow("1.5 times") << Sizing::Resize << QSize(926, 819);
     QTest::addRow("maximised") << Sizing::Maximise << QSize();
     QTest::addRow("full screen by F11") << Sizing::FullScreenKey << QSize();
@@ -316,6 +319,8 @@ void WindowScaleTest::form2Sizes()
             = QAccessible::queryAccessibleInterface(canvas)->textInterface();
         helpCharacterAtDesign_
             = text->characterRect(5).translated(-help_->mapToGlobal(QPoint(0, 0)));
+        for (const QString& line : canvas->lines())
+            helpCondensingAtDesign_ << canvas->horizontalScale(line);
     }
     QVERIFY(bringTo(help_.get(), how, size));
     const ExpectedFit fit(help_->size(), form2Design);
@@ -331,6 +336,10 @@ void WindowScaleTest::form2Sizes()
         = blackRuns(shot, fit.pixel({ 0, 300 }), fit.pixel({ 20, 300 }).x(), true);
     QVERIFY2(border.size() == 1 && border.front().length == fit.lineWidth(),
         qPrintable(describe(border)));
+
+    // A line is condensed the same at every size, so it breaks and reads the same.
+    for (int i = 0; i < 31; ++i)
+        QCOMPARE(canvas->horizontalScale(canvas->lines().at(i)), helpCondensingAtDesign_.at(i));
 
     // Each printed line's ink, band by band, stands where the designed one stood, scaled.
     const int spacing = QFontMetrics(canvas->font()).lineSpacing();

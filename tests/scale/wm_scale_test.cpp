@@ -50,14 +50,17 @@ constexpr int deadline = 10000; // ms; the window manager answers within a few
         deadline);
 }
 
-// Waits until the window manager has maximised `window` and placed its frame on the screen's
-// free space: a click computed from an older place would miss.
+// Waits until the window manager has maximised `window` and placed it on the screen's free
+// space below the title bar: a click computed from an older place would miss.
 [[nodiscard]] bool maximised(QWidget* window)
 {
+    // openbox reports its frame's extents on their own time; the client's place is what counts.
+    const QRect screen = window->screen()->availableGeometry();
     return QTest::qWaitFor(
         [&] {
-            return window->isMaximized()
-                && window->frameGeometry() == window->screen()->availableGeometry();
+            const QRect client = window->geometry();
+            return window->isMaximized() && client.left() == screen.left()
+                && client.width() == screen.width() && client.bottom() == screen.bottom();
         },
         deadline);
 }
