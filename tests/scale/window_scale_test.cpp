@@ -79,6 +79,8 @@ private slots:
     void initTestCase();
     void form1Sizes_data();
     void form1Sizes();
+    void oddScales_data();
+    void oddScales();
     void clicksHitScaledButtons_data();
     void clicksHitScaledButtons();
     void form2Sizes_data();
@@ -87,6 +89,8 @@ private slots:
 
 private:
     void checkForm1Pixels(const ExpectedFit& fit, const QImage& shot);
+    void checkGrid(const ExpectedFit& fit, const QImage& shot);
+    void checkCaptionsFit();
     QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
 
     RecordingCues cues_;
@@ -109,6 +113,7 @@ void WindowScaleTest::initTestCase()
     form_ = std::make_unique<Form1>(cues_, random_, clock_, timers_);
     form_->setLabmeForeColor(1, lightBlue);
     form_->setLabmeCaption(1, "表");
+    form_->setTmCaption(2, "-100"); // condensed to fit at the designed size already
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     designedShot_ = form_->grab().toImage();
@@ -162,17 +167,9 @@ void WindowScaleTest::form1Sizes()
     QVERIFY(std::abs(title->width() - 409 * fit.scale) <= 1.5);
     QVERIFY(std::abs(title->x() - fit.at({ 112, 0 }).x()) <= 1.5);
 
-    // Fonts grow in whole pixels, cells by the scale: every caption still fits inside its cell.
-    for (const QLabel* label : form_->findChildren<QLabel*>()) {
-        if (label->frameShape() != QFrame::Box || label->text().isEmpty())
-            continue;
-        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed());
-        QVERIFY2(width <= label->contentsRect().width(),
-            qPrintable(QStringLiteral("%1: %2 px in %3 px")
-                           .arg(label->objectName())
-                           .arg(width)
-                           .arg(label->contentsRect().width())));
-    }
+    checkCaptionsFit();
+    if (QTest::currentTestFailed())
+        return;
 
     // What a screen reader is told follows the widgets.
     const auto* cell = form_->findChild<QLabel*>("Labme(17)");
@@ -211,6 +208,34 @@ void WindowScaleTest::checkForm1Pixels(const ExpectedFit& fit, const QImage& sho
                            .arg(shot.pixelColor(p).name())));
     }
 
+    checkGrid(fit, shot);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Toss 1's face, 表 in blue: its ink grows with the area of the cell.
+    const QRect faceCell = QRectF(fit.at({ 136, 64 }), QSizeF(33, 25) * fit.scale).toRect();
+    int blue = 0;
+    for (int y = faceCell.top(); y <= faceCell.bottom(); ++y)
+        for (int x = faceCell.left(); x <= faceCell.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            blue += c.blue() > 200 && c.red() < 90 && c.green() < 90;
+        }
+    if (fit.scale == 1.0 && blueAtDesign_ == 0)
+        blueAtDesign_ = blue;
+    QVERIFY(blueAtDesign_ > 20);
+    const qreal growth = blue / (blueAtDesign_ * fit.scale * fit.scale);
+    QVERIFY2(growth > 0.75 && growth < 1.33,
+        qPrintable(QStringLiteral("%1 blue pixels, %2 at the designed size")
+                       .arg(blue)
+                       .arg(blueAtDesign_)));
+
+    // The coin is drawn for its size, not blown up from the small picture.
+    const auto* coin = form_->findChild<QLabel*>("coin(1)");
+    QCOMPARE(coin->pixmap().size(), coin->size() * coin->devicePixelRatioF());
+}
+
+void WindowScaleTest::checkGrid(const ExpectedFit& fit, const QImage& shot)
+{
     // The grid: along the face row of block 0 from the middle of toss 1's cell, 17 borders, and
     // down through toss 1's face and balance cells, two; each round(scale) wide, one grid line
     // where two cells meet, and one column pitch apart.
@@ -234,27 +259,39 @@ void WindowScaleTest::checkForm1Pixels(const ExpectedFit& fit, const QImage& sho
         }
     }
     QVERIFY(std::abs(columns.front().start - fit.at({ 168, 0 }).x()) <= 1.5);
+}
 
-    // Toss 1's face, 表 in blue: its ink grows with the area of the cell.
-    const QRect faceCell = QRectF(fit.at({ 136, 64 }), QSizeF(33, 25) * fit.scale).toRect();
-    int blue = 0;
-    for (int y = faceCell.top(); y <= faceCell.bottom(); ++y)
-        for (int x = faceCell.left(); x <= faceCell.right(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            blue += c.blue() > 200 && c.red() < 90 && c.green() < 90;
-        }
-    if (fit.scale == 1.0 && blueAtDesign_ == 0)
-        blueAtDesign_ = blue;
-    QVERIFY(blueAtDesign_ > 20);
-    const qreal growth = blue / (blueAtDesign_ * fit.scale * fit.scale);
-    QVERIFY2(growth > 0.75 && growth < 1.33,
-        qPrintable(QStringLiteral("%1 blue pixels, %2 at the designed size")
-                       .arg(blue)
-                       .arg(blueAtDesign_)));
+void WindowScaleTest::checkCaptionsFit()
+{
+    // Fonts grow in whole pixels, cells by the scale: every caption still fits inside its cell.
+    for (const QLabel* label : form_->findChildren<QLabel*>()) {
+        if (label->frameShape() != QFrame::Box || label->text().isEmpty())
+            continue;
+        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed());
+        QVERIFY2(width <= label->contentsRect().width(),
+            qPrintable(QStringLiteral("%1: %2 px in %3 px")
+                           .arg(label->objectName())
+                           .arg(width)
+                           .arg(label->contentsRect().width())));
+    }
+}
 
-    // The coin is drawn for its size, not blown up from the small picture.
-    const auto* coin = form_->findChild<QLabel*>("coin(1)");
-    QCOMPARE(coin->pixmap().size(), coin->size() * coin->devicePixelRatioF());
+void WindowScaleTest::oddScales_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width = 705; width < 1280; width += 23)
+        QTest::addRow("%d wide", width) << width;
+}
+
+// Scales between the round ones, where rounding edges one by one would part two borders or
+// round a font up past its cell.
+void WindowScaleTest::oddScales()
+{
+    QFETCH(int, width);
+    QVERIFY(bringTo(form_.get(), Sizing::Resize, QSize(width, 1024)));
+    const ExpectedFit fit(form_->size(), form1Design);
+    checkGrid(fit, form_->grab().toImage());
+    checkCaptionsFit();
 }
 
 void WindowScaleTest::clicksHitScaledButtons_data()
