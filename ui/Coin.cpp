@@ -14,13 +14,14 @@ namespace {
 constexpr std::array<const char*, faceCount + 1> coinNames { nullptr,
     QT_TRANSLATE_NOOP("Form1", "coin: front (表)"), QT_TRANSLATE_NOOP("Form1", "coin: back (裏)") };
 
-QPixmap coinPicture(int k, qreal devicePixelRatio)
+QPixmap coinPicture(int k, QSize size, qreal devicePixelRatio)
 {
-    // The 2x drawing serves every denser screen, shrunk where the ratio is fractional: Qt 6.4's
-    // QIcon hands out the 1x drawing at 1.5, which the label would then blow up and blur.
-    const bool dense = devicePixelRatio > 1.0;
+    // The 2x drawing serves every denser screen and every larger window, shrunk where the ratio
+    // is fractional: Qt 6.4's QIcon hands out the 1x drawing at 1.5, which the label would then
+    // blow up and blur.
+    const QSize device = (QSizeF(size) * devicePixelRatio).toSize();
+    const bool dense = device.width() > form1::coinRect.width();
     QPixmap picture = readPicture(QStringLiteral(":/coin%1%2.png").arg(k).arg(dense ? "@2x" : ""));
-    const QSize device = (QSizeF(form1::coinRect.size()) * devicePixelRatio).toSize();
     if (picture.size() != device)
         picture = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(devicePixelRatio);
@@ -65,8 +66,10 @@ void Coin::refreshPictures(qreal devicePixelRatio)
 {
     for (int k = 1; k <= faceCount; ++k) {
         CoinPicture* picture = pictures_[k];
-        if (picture->pixmap().isNull() || picture->pixmap().devicePixelRatio() != devicePixelRatio)
-            picture->setPixmap(coinPicture(k, devicePixelRatio));
+        const QPixmap& shown = picture->pixmap();
+        if (shown.isNull() || shown.devicePixelRatio() != devicePixelRatio
+            || shown.deviceIndependentSize() != QSizeF(picture->size()))
+            picture->setPixmap(coinPicture(k, picture->size(), devicePixelRatio));
     }
 }
 

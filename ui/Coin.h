@@ -23,7 +23,8 @@ public:
     // handler that hides both before it shows one).
     int shownFace() const;
 
-    // Draws the pictures for the given pixel density, where they were drawn for another.
+    // Draws the pictures for the given pixel density and the pictures' size, where they were
+    // drawn for others.
     void refreshPictures(qreal devicePixelRatio);
 
 private:

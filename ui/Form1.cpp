@@ -7,6 +7,7 @@
 #include "Form1Layout.h"
 #include "Form2.h"
 #include "RunCopy.h"
+#include "ScaleToFit.h"
 #include "SwitchOrders.h"
 #include "SwitchedRunTimers.h"
 #include "TallyTable.h"
@@ -79,6 +80,8 @@ void Form1::build(RunTimers& timers)
     new RunCopy(*table_, this);
     coin_ = std::make_unique<Coin>(this);
     buildButtons();
+    auto* fit = new ScaleToFit(this, form1::clientArea.size());
+    connect(fit, &ScaleToFit::rescaled, this, &Form1::rescaled);
     timers_ = &timers;
     timers_->setTickHandler([this](Timer t) { experiment_.onTimer(t); });
     experiment_.Form1_Load();
@@ -129,6 +132,17 @@ void Form1::buildButtons()
     for (std::size_t i = 1; i < form1::tabOrder.size(); ++i)
         setTabOrder(command(form1::tabOrder[i - 1]), command(form1::tabOrder[i]));
     command(form1::tabOrder.front())->setFocus();
+}
+
+void Form1::rescaled()
+{
+    // Fonts grow in whole pixels and not quite in step with the cells, so every caption is
+    // fitted to its cell again; the coin is drawn afresh for its new size.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->frameShape() == QFrame::Box)
+            setCellText(label, label->text());
+    }
+    coin_->refreshPictures(devicePixelRatioF());
 }
 
 void Form1::setButtonEnabled(Button button, bool enabled)

@@ -53,6 +53,7 @@ private:
     void build(RunTimers& timers);
     void buildTitleStrip();
     void buildButtons();
+    void rescaled();
     QPushButton* command(Button b) const { return command_[static_cast<std::size_t>(index(b))]; }
 
     Experiment experiment_;

@@ -5,6 +5,7 @@
 #include "Form1Layout.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
+#include "ScaleToFit.h"
 #include "WindowHints.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,11 @@ Form2::Form2(QWidget* parent)
     picture1_->setAccessibleName(QCoreApplication::translate("Form2", "Help text"));
     picture1_->setAccessibleDescription(QCoreApplication::translate(
         "Form2", "The problem, the concept of the experiment and the operation method"));
+
+    auto* fit = new ScaleToFit(this, clientArea.size());
+    fit->keepDesignedFont(picture1_);
+    connect(fit, &ScaleToFit::rescaled, picture1_,
+        [this](qreal scale) { picture1_->setScale(scale, pictureRect.size()); });
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();

@@ -11,6 +11,8 @@ namespace morvane {
 
 namespace {
 
+constexpr int designedLineWidth = 1;
+
 // The blank run that opens a line; it is kept at full width so that the indents line up.
 qsizetype indentLength(const QString& line)
 {
@@ -26,7 +28,7 @@ HelpCanvas::HelpCanvas(QWidget* parent)
     : QFrame(parent)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
+    setLineWidth(designedLineWidth);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     colours.setColor(QPalette::WindowText, Qt::black);
@@ -79,6 +81,28 @@ void HelpCanvas::announceText()
     QAccessible::updateAccessibility(&event);
 }
 
+void HelpCanvas::setScale(qreal scale, QSize designed)
+{
+    scale_ = scale;
+    designedRoom_ = designed.width() - 2 * designedLineWidth;
+    update();
+}
+
+QPointF HelpCanvas::fromDesign(QPointF point) const
+{
+    return QPointF(contentsRect().topLeft()) + point * scale_;
+}
+
+QPointF HelpCanvas::toDesign(QPointF point) const
+{
+    return (point - QPointF(contentsRect().topLeft())) / scale_;
+}
+
+int HelpCanvas::room() const
+{
+    return designedRoom_ >= 0 ? designedRoom_ : contentsRect().width();
+}
+
 qreal HelpCanvas::indentWidth(const QString& line) const
 {
     return QFontMetricsF(font()).horizontalAdvance(line.left(indentLength(line)));
@@ -93,7 +117,7 @@ qreal HelpCanvas::horizontalScale(const QString& line) const
     // advance.
     const QString text = line.trimmed();
     const qreal width = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
-    const qreal room = contentsRect().width() - indentWidth(line);
+    const qreal room = this->room() - indentWidth(line);
     return width > room ? room / width : 1.0;
 }
 
@@ -115,11 +139,11 @@ void HelpCanvas::paintEvent(QPaintEvent* event)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
-    int top = contentsRect().top();
+    int top = 0;
     for (const QString& line : lines_) {
         painter.save();
-        painter.translate(contentsRect().left() + indentWidth(line), top + metrics.ascent());
-        painter.scale(horizontalScale(line), 1.0);
+        painter.translate(fromDesign(QPointF(indentWidth(line), top + metrics.ascent())));
+        painter.scale(horizontalScale(line) * scale_, scale_);
         painter.drawText(0, 0, line.trimmed());
         painter.restore();
         top += metrics.lineSpacing();

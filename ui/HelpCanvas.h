@@ -21,24 +21,36 @@ public:
     // The printed lines as one text, each ended by its line break, as screen readers read it.
     QString printedText() const;
 
+    // Draws the canvas `scale` times its designed size (outer size `designed`): the text keeps
+    // its designed font, line breaks and condensing, only larger, so every line still fits.
+    void setScale(qreal scale, QSize designed);
+    qreal scale() const { return scale_; }
+    // A point given in designed pixels from the inside's top left, in the canvas's own pixels.
+    QPointF fromDesign(QPointF point) const;
+    QPointF toDesign(QPointF point) const;
+
     // Width of the blanks that open a line, drawn as they are.
     qreal indentWidth(const QString& line) const;
     // How much the text after the indent is condensed across to fit inside the border: 1 when it
     // fits as it is.
     qreal horizontalScale(const QString& line) const;
     // Where the pen stands before character `column` of a printed line, from the inside's left.
+    // These three are in designed pixels, whatever the scale.
     qreal xAt(const QString& line, qsizetype column) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int room() const;
     void textChanged();
     void announceText();
 
     QStringList lines_;
     QString announced_; // the text assistive clients were last told of
     bool announcePending_ = false;
+    qreal scale_ = 1.0;
+    int designedRoom_ = -1; // inside width at the designed size, once scaled
 };
 
 } // namespace morvane

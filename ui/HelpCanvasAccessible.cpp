@@ -75,12 +75,16 @@ QRect HelpCanvasAccessible::characterRect(int offset) const
 {
     const HelpCanvas* c = canvas();
     const int spacing = QFontMetrics(c->font()).lineSpacing();
-    int top = c->contentsRect().top();
+    int top = 0;
     for (const QString& line : c->lines()) {
         if (offset <= line.size()) {
-            const qreal left = c->contentsRect().left() + c->xAt(line, offset);
-            const qreal right = c->contentsRect().left() + c->xAt(line, offset + 1);
-            const QRect local(qFloor(left), top, qMax(1, qCeil(right) - qFloor(left)), spacing);
+            const QPointF topLeft = c->fromDesign(QPointF(c->xAt(line, offset), top));
+            const QPointF bottomRight
+                = c->fromDesign(QPointF(c->xAt(line, offset + 1), top + spacing));
+            const int left = qFloor(topLeft.x());
+            const int right = qMax(left + 1, qCeil(bottomRight.x()));
+            const int y = qFloor(topLeft.y());
+            const QRect local(left, y, right - left, qCeil(bottomRight.y()) - y);
             return QRect(c->mapToGlobal(local.topLeft()), local.size());
         }
         offset -= int(line.size()) + 1;
@@ -92,9 +96,9 @@ QRect HelpCanvasAccessible::characterRect(int offset) const
 int HelpCanvasAccessible::offsetAtPoint(const QPoint& point) const
 {
     const HelpCanvas* c = canvas();
-    const QPoint local = c->mapFromGlobal(point) - c->contentsRect().topLeft();
+    const QPointF local = c->toDesign(QPointF(c->mapFromGlobal(point)));
     const int spacing = QFontMetrics(c->font()).lineSpacing();
-    const int row = local.y() / spacing;
+    const int row = qFloor(local.y() / spacing);
     if (local.x() < 0 || local.y() < 0 || row >= c->lines().size())
         return -1;
     int offset = 0;
