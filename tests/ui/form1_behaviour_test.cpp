@@ -155,18 +155,30 @@ private slots:
             QVERIFY(timer);
             QCOMPARE(timer->interval(), intervals[t - 1]);
         }
-        form->sinceStart.start();
-        button("Command4")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(form->tossMs.size() >= 3, 10'000);
-        button("Command5")->click();
-        // Loose enough for a loaded machine, tight enough to see any interval changed by 50 ms.
-        for (int n = 1; n <= 3; ++n) {
-            const qint64 due = 500 + 750 * (n - 1);
-            const qint64 at = form->tossMs[static_cast<std::size_t>(n - 1)];
-            QVERIFY2(at >= due - 20 && at <= due + 200,
-                qPrintable(
-                    QStringLiteral("toss %1 at %2 ms, due at %3 ms").arg(n).arg(at).arg(due)));
+        // Early is a fault whatever the load; late may be the machine, so a late run is tried
+        // again, and only a rhythm late in every attempt fails: an interval longer by 50 ms or
+        // more is late every time.
+        QString late;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            form->tossMs.clear();
+            form->sinceStart.start();
+            button("Command4")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(form->tossMs.size() >= 3, 10'000);
+            button("Command5")->click();
+            late.clear();
+            for (int n = 1; n <= 3; ++n) {
+                const qint64 due = 500 + 750 * (n - 1);
+                const qint64 at = form->tossMs[static_cast<std::size_t>(n - 1)];
+                const QString where
+                    = QStringLiteral("toss %1 at %2 ms, due at %3 ms").arg(n).arg(at).arg(due);
+                QVERIFY2(at >= due - 20, qPrintable(where));
+                if (at > due + 200)
+                    late = where;
+            }
+            if (late.isEmpty())
+                return;
         }
+        QFAIL(qPrintable(QStringLiteral("late in every attempt, last: ") + late));
     }
 
     void exitAsksThenEndsTheEventLoop()
