@@ -38,6 +38,10 @@ protected:
         if (watched == other_) {
             if (event->type() == QEvent::Close)
                 report(QStringLiteral("other closed"));
+        } else if (event->type() == QEvent::Close) {
+            // The window deletes itself after its close; a deactivation sent while its children
+            // are being destroyed must not reach the half-destroyed canvas.
+            canvas_ = nullptr;
         } else if (event->type() == QEvent::WindowActivate) {
             ++activations_;
             // Read the canvas once the window has handled its own activation.
