@@ -18,6 +18,10 @@
 #       Stops everything now; for a script that sets its own EXIT trap after xsession_start.
 #   xsession_wait SECONDS WHAT COMMAND [ARGS...]
 #       Runs COMMAND until it succeeds; after SECONDS gives up, naming WHAT, and returns 1.
+#   xsession_act_until SECONDS WHAT ACTION COMMAND [ARGS...]
+#       The same, running ACTION first and again every 3 s while COMMAND fails: a click or key
+#       that came too early for the program (under load, before its window took input) is
+#       given again.
 #
 # The display number is taken with Xvfb's own lock file (/tmp/.X<n>-lock), which the server
 # holds from before its sockets exist until after they are gone, so two runs can never share
@@ -67,6 +71,23 @@ xsession_wait() {
         sleep 0.05
     done
     rm -f "$out"
+}
+
+xsession_act_until() {
+    local seconds=$1 what=$2 action=$3
+    shift 3
+    local deadline=$((SECONDS + seconds)) next=0
+    until "$@" >/dev/null 2>&1; do
+        if ((SECONDS >= deadline)); then
+            _xsession_log "gave up after ${seconds} s waiting for $what"
+            return 1
+        fi
+        if ((SECONDS >= next)); then
+            $action
+            next=$((SECONDS + 3))
+        fi
+        sleep 0.05
+    done
 }
 
 xsession_track() {

@@ -25,31 +25,17 @@ fail() {
     exit 1
 }
 
-# Runs the command until it succeeds or the deadline passes.
-# Clicks, then waits for the state it should bring; a click that came too early for the program
-# (under load, before the window took input) is given again.
+# Clicks, then waits for the state it should bring, clicking again while it does not come.
 click_until() {
-    local what=$1 click=$2
-    shift 2
-    local deadline=$((SECONDS + wait_s)) next=0
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || fail "timed out waiting until $what"
-        if ((SECONDS >= next)); then
-            $click
-            next=$((SECONDS + 3))
-        fi
-        sleep 0.05
-    done
+    local what=$1
+    shift
+    xsession_act_until "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
 }
 
 wait_for() {
     local what=$1
     shift
-    local deadline=$((SECONDS + wait_s))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || fail "timed out waiting until $what"
-        sleep 0.05
-    done
+    xsession_wait "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
 }
 
 visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
