@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program on a private Xvfb with openbox, plays part of a run, and saves screenshots
 # of the main window mid-run, at toss 29 (two blocks filled), and of both windows once the help
-# window is open. Every step waits for what the screen shows, not for a fixed time.
+# window is open, as designed (English) and in Japanese. Every step waits for what the screen
+# shows, not for a fixed time.
 # Usage: scripts/screenshot.sh [output folder, default docs/]
 # Needs: xvfb xauth openbox xdotool x11-utils imagemagick
 set -euo pipefail
@@ -10,6 +11,13 @@ out=$(realpath -m "${1:-$root/docs}")
 app_dir=$root/build/default/app
 [[ -x $app_dir/morvane ]] || "$root/scripts/build.sh" default >/dev/null
 mkdir -p "$out"
+# One run a language: the designed texts, then the Japanese ones, in pictures named -ja.
+if [[ -z ${MORVANE_SHOT_LANG:-} ]]; then
+    MORVANE_SHOT_LANG=C.UTF-8 MORVANE_SHOT_SUFFIX="" "$0" "$out"
+    MORVANE_SHOT_LANG=ja_JP.UTF-8 MORVANE_SHOT_SUFFIX=-ja "$0" "$out"
+    exit
+fi
+suffix=${MORVANE_SHOT_SUFFIX:-}
 # shellcheck source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
 
@@ -18,6 +26,7 @@ shot_toss=29
 
 fail() {
     echo "screenshot: FAIL: $*" >&2
+    [[ -z ${work:-} ]] || grab "$out/failure$suffix.png" || true
     exit 1
 }
 
@@ -25,7 +34,7 @@ xsession_start --wm --size 1024x768x24
 work=$XSESSION_DIR
 
 cd "$app_dir"
-./morvane 2>"$work/program.log" &
+env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$MORVANE_SHOT_LANG" ./morvane 2>"$work/program.log" &
 xsession_track $!
 
 # Positions inside the main window's client area, as its fixed layout draws them.
@@ -146,12 +155,15 @@ for attempt in 1 2 3; do
 done
 cp "$work/now.png" "$work/full.png"
 convert "$work/full.png" -crop 720x620+$((fx - 9))+$((fy - 9)) +repage \
-    "$out/screenshot-main.png"
+    "$out/screenshot-main$suffix.png"
 
 click_until "${autostop[@]}" "pause" paused
-help_open() { [[ -n $(visible '^Morvane 1＿Help') ]]; }
+# Found as the program's other window: where the system has no Japanese locale, Qt writes the
+# Japanese titles' old-style name (WM_NAME) garbled, and xdotool matches on that.
+help_window() { xdotool search --onlyvisible --name '^Morvane 1' 2>/dev/null | grep -vx "$main" | head -n 1; }
+help_open() { [[ -n $(help_window) ]]; }
 click_until "${help_button[@]}" "help window" help_open
-help=$(visible '^Morvane 1＿Help')
+help=$(help_window)
 xsession_wait "$wait_s" "the help window to become active" active_is "$help" ||
     fail "the help window never became active"
 # The help text is printed on activation; the picture is taken once two grabs agree.
@@ -162,5 +174,5 @@ still() {
     [[ $(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1) == 0 ]]
 }
 xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
-convert "$work/b.png" -crop 900x720+$((fx - 67))+$((fy - 29)) +repage "$out/screenshot-help.png"
-echo "wrote $out/screenshot-main.png and $out/screenshot-help.png (help window $help)"
+convert "$work/b.png" -crop 900x720+$((fx - 67))+$((fy - 29)) +repage "$out/screenshot-help$suffix.png"
+echo "wrote $out/screenshot-main$suffix.png and $out/screenshot-help$suffix.png (help window $help)"
