@@ -18,6 +18,8 @@ private slots:
     void startsTheMainWindowWithTheDesignFaceStandIns()
     {
         QVERIFY2(QFont::substitutes(designFamily()).isEmpty(), "test must start unsubstituted");
+        // A Japanese user, so that the start-up's translation step shows in the window title.
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
         QString error;
         const std::unique_ptr<Program> program = startProgram(error);
         QVERIFY2(program, qPrintable(error));
@@ -27,6 +29,8 @@ private slots:
         QCOMPARE(QFont::substitutes(designFamily()).value(0), QStringLiteral("ipapgothic"));
         Form1& form1 = program->form1();
         QVERIFY(form1.isVisible());
+        QCOMPARE(
+            form1.windowTitle(), QStringLiteral("Morvane 1 （コイン投げによるシミュレーション）"));
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
         const auto* cell = form1.findChild<QLabel*>(QStringLiteral("Labme(1)"));
         QVERIFY(cell);
