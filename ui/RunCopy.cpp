@@ -13,10 +13,11 @@ namespace morvane {
 
 namespace {
 
-// The words of the table's own row headers, without the trailing space some blocks carry.
+// The words of the table's own row headers, translated as the table is, without the trailing space
+// some blocks carry.
 std::string headerWord(const char* text)
 {
-    return QCoreApplication::translate("RunCopy", text).toStdString();
+    return QCoreApplication::translate("Form1", text).toStdString();
 }
 
 } // namespace
@@ -34,9 +35,9 @@ RunCopy::RunCopy(const TallyTable& table, QWidget* window)
 
 QString RunCopy::text() const
 {
-    const RunCopyHeader header { headerWord(QT_TRANSLATE_NOOP("RunCopy", "Number of times")),
-        headerWord(QT_TRANSLATE_NOOP("RunCopy", "Front or Back")),
-        headerWord(QT_TRANSLATE_NOOP("RunCopy", "Number of change")) };
+    const RunCopyHeader header { headerWord(QT_TRANSLATE_NOOP("Form1", "Number of times")),
+        headerWord(QT_TRANSLATE_NOOP("Form1", "Front or Back")),
+        headerWord(QT_TRANSLATE_NOOP("Form1", "Number of change")) };
     return QString::fromStdString(runCopyText(header, table_.filledTosses()));
 }
 

@@ -179,21 +179,6 @@
     </message>
 </context>
 <context>
-    <name>RunCopy</name>
-    <message>
-        <source>Number of times</source>
-        <translation>回数</translation>
-    </message>
-    <message>
-        <source>Front or Back</source>
-        <translation>表・裏</translation>
-    </message>
-    <message>
-        <source>Number of change</source>
-        <translation>おつりの枚数</translation>
-    </message>
-</context>
-<context>
     <name>TallyCell</name>
     <message>
         <source>front</source>
