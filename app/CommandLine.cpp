@@ -9,22 +9,36 @@ namespace morvane {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 // QCommandLineParser's own help text asks for a QCoreApplication, which would not exist yet.
 QString usage(const QString& program)
 {
-    return tr("Usage: %1 [--help | --version]\n"
-              "Coin-toss simulation of the change a meeting secretary needs.\n"
-              "Started without options, it opens its main window.\n"
-              "\n"
-              "Options:\n"
-              "  -h, --help     Show this help and exit.\n"
-              "  -v, --version  Show the version and exit.\n")
+    return QCoreApplication::translate("CommandLine",
+        "Usage: %1 [--help | --version]\n"
+        "Coin-toss simulation of the change a meeting secretary needs.\n"
+        "Started without options, it opens its main window.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     Show this help and exit.\n"
+        "  -v, --version  Show the version and exit.\n")
         .arg(program);
+}
+
+// The parser names an unknown option without its dashes or value; the user knows it as typed.
+QString typedOption(const QStringList& arguments, const QString& name)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(u'-'))
+            continue;
+        QString bare = argument.section(u'=', 0, 0);
+        const QString dashes
+            = bare.startsWith(QLatin1String("--")) ? QStringLiteral("--") : QStringLiteral("-");
+        if (bare.mid(dashes.size()) == name)
+            return bare;
+    }
+    return name;
 }
 
 } // namespace
@@ -49,10 +63,17 @@ CommandLineAnswer parseCommandLine(const QStringList& arguments)
         answer.err = QStringLiteral("%1: %2\n").arg(program, reason) + usage(program);
         return answer;
     };
-    if (!parser.parse(arguments.isEmpty() ? QStringList { program } : arguments))
+    const QStringList given = arguments.isEmpty() ? QStringList { program } : arguments;
+    if (!parser.parse(given)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            return refuse(QCoreApplication::translate("CommandLine", "Unknown option '%1'.")
+                              .arg(typedOption(given, parser.unknownOptionNames().constFirst())));
+        }
         return refuse(parser.errorText());
+    }
     if (!parser.positionalArguments().isEmpty()) {
-        return refuse(tr("unexpected argument '%1'; the program takes no arguments")
+        return refuse(QCoreApplication::translate(
+            "CommandLine", "unexpected argument '%1'; the program takes no arguments")
                           .arg(parser.positionalArguments().constFirst()));
     }
     if (parser.isSet(help)) {

@@ -15,7 +15,8 @@ struct CommandLineAnswer {
     QString err; // for stderr
 };
 
-// Needs no QCoreApplication: it runs before any display is opened.
+// Runs before any display is opened; its texts are translated by whatever translator the
+// QCoreApplication of the moment carries.
 CommandLineAnswer parseCommandLine(const QStringList& arguments);
 
 } // namespace morvane

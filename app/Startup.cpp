@@ -16,11 +16,6 @@ namespace morvane {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Startup", text);
-}
-
 void write(const QString& text, FILE* stream)
 {
     if (!text.isEmpty())
@@ -80,12 +75,13 @@ Program::Program()
 
 std::unique_ptr<Program> startProgram(QString& error)
 {
+    installTranslations(*QCoreApplication::instance());
     if (!japaneseFaceInstalled()) {
-        error = tr("morvane: no Japanese fonts are installed; install fonts-ipafont-gothic\n");
+        error = QCoreApplication::translate(
+            "Startup", "morvane: no Japanese fonts are installed; install fonts-ipafont-gothic\n");
         return nullptr;
     }
     installFontSubstitutes();
-    installTranslations(*QCoreApplication::instance());
     auto program = std::make_unique<Program>();
     program->form1().show();
     return program;
@@ -96,23 +92,30 @@ int programMain(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLineAnswer answer = parseCommandLine(arguments);
-    write(answer.out, stdout);
-    write(answer.err, stderr);
-    if (!answer.start)
-        return answer.exitCode;
-
-    skipMissingWaylandPlugin();
-    if (!displayReachable()) {
-        const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        write(wayland ? tr("morvane: no display to open a window on (DISPLAY is not set, and "
-                           "Wayland needs the qt6-wayland package)\n")
-                      : tr("morvane: no display to open a window on (DISPLAY is not set)\n"),
-            stderr);
-        return EXIT_FAILURE;
-    }
-    // Every argument but the name was refused above, so Qt's own options never reach it.
+    // Every argument but the name is refused below, so Qt's own options never reach it.
     int qtArgc = 1;
+    {
+        // The texts before the windows speak the user's language too; a core application
+        // carries the translation without opening a display.
+        const QCoreApplication core(qtArgc, argv);
+        installTranslations(*QCoreApplication::instance());
+        const CommandLineAnswer answer = parseCommandLine(arguments);
+        write(answer.out, stdout);
+        write(answer.err, stderr);
+        if (!answer.start)
+            return answer.exitCode;
+        skipMissingWaylandPlugin();
+        if (!displayReachable()) {
+            const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+            write(wayland ? QCoreApplication::translate("Startup",
+                      "morvane: no display to open a window on (DISPLAY is not set, and Wayland "
+                      "needs the qt6-wayland package)\n")
+                          : QCoreApplication::translate("Startup",
+                              "morvane: no display to open a window on (DISPLAY is not set)\n"),
+                stderr);
+            return EXIT_FAILURE;
+        }
+    }
     prepareStartupEnvironment();
     QApplication app(qtArgc, argv);
     // Ties the windows to the desktop entry on Wayland, where the compositor knows them by it.

@@ -33,7 +33,20 @@ void Experiment::Form1_Load()
 
 void Experiment::Form1_Activate()
 {
+    activated_ = true;
     random_.reseed(clock_.secondsSinceMidnight());
+}
+
+void Experiment::Form1_Shown()
+{
+    if (!activated_)
+        Form1_Activate();
+}
+
+void Experiment::Form1_CloseRequest()
+{
+    if (view_.isButtonEnabled(Button::Command3))
+        Command3_Click();
 }
 
 void Experiment::Command1_Click()

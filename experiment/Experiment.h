@@ -30,6 +30,12 @@ public:
 
     void Form1_Load();
     void Form1_Activate();
+    // The window is shown and the event loop has run: a start that the window system never
+    // activated (a compositor that maps windows without focus) still reseeds, once.
+    void Form1_Shown();
+    // The window system asks the main window to close (its close button, Alt+F4): what Exit
+    // would do now, so Exit's cue and box while it is enabled, and nothing during a run.
+    void Form1_CloseRequest();
 
     void Command1_Click(); // toss step, run only by Timer2
     void Command2_Click(); // Init
@@ -59,6 +65,7 @@ private:
     RandomSource& random_;
     TimeOfDay& clock_;
     RunState state_;
+    bool activated_ = false;
 };
 
 } // namespace morvane

@@ -40,6 +40,7 @@ public:
     virtual ~View() = default;
 
     virtual void setButtonEnabled(Button button, bool enabled) = 0;
+    virtual bool isButtonEnabled(Button button) const = 0;
     // A disabled timer delivers no further tick, not even one already due. Enabling a timer that
     // is already enabled leaves its phase alone, so the 750 ms cycle, which re-enables itself on
     // every tick, keeps its rhythm without drift.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the program on a private Xvfb with openbox, plays part of a run, and saves screenshots
 # of the main window mid-run, at toss 29 (two blocks filled), and of both windows once the help
-# window is open, as designed (English) and in Japanese. Every step waits for what the screen
-# shows, not for a fixed time.
+# window is open, as designed (English) and in Japanese; then of the help window alone at its
+# designed size and filling a 1920 x 1080 screen as maximised (screenshot-help-1x.png,
+# screenshot-help-1920x1080.png). Every step waits for what the screen shows, not for a fixed time.
 # Usage: scripts/screenshot.sh [output folder, default docs/]
 # Needs: xvfb xauth openbox xdotool x11-utils imagemagick
 set -euo pipefail
@@ -15,11 +16,46 @@ mkdir -p "$out"
 if [[ -z ${MORVANE_SHOT_LANG:-} ]]; then
     MORVANE_SHOT_LANG=C.UTF-8 MORVANE_SHOT_SUFFIX="" "$0" "$out"
     MORVANE_SHOT_LANG=ja_JP.UTF-8 MORVANE_SHOT_SUFFIX=-ja "$0" "$out"
+    MORVANE_SHOT_LANG=help "$0" "$out"
+    exit
+fi
+# shellcheck source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+if [[ $MORVANE_SHOT_LANG == help ]]; then
+    xsession_start --wm --size 1920x1080x24
+    cd "$app_dir"
+    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 ./morvane 2>"$XSESSION_DIR/program.log" &
+    xsession_track $!
+    shown() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+    xsession_wait 60 "the main window" shown 'Simulation with coin toss' || exit 1
+    main=$(shown 'Simulation with coin toss')
+    open_help() { xdotool mousemove --window "$main" 600 12 click 1; }
+    xsession_act_until 60 "the help window" open_help shown 'Help（' || exit 1
+    help=$(shown 'Help（')
+    settled() {
+        import -window root "$XSESSION_DIR/a.png"
+        sleep 0.2
+        import -window root "$XSESSION_DIR/b.png"
+        [[ $(compare -metric AE "$XSESSION_DIR/a.png" "$XSESSION_DIR/b.png" null: 2>&1) == 0 ]]
+    }
+    xsession_wait 60 "the help window to settle" settled || exit 1
+    import -window "$help" "$out/screenshot-help-1x.png"
+    # As maximised: the frame fills the screen, the client area all of it below the title bar.
+    read -r left right top bottom < <(xprop -id "$help" -notype _NET_FRAME_EXTENTS |
+        sed 's/.*= //; s/,//g')
+    width=$((1920 - left - right)) height=$((1080 - top - bottom))
+    xdotool windowmove "$help" 0 0 windowsize "$help" "$width" "$height"
+    sized() { [[ $(xwininfo -id "$help" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }') == "${width}x${height}" ]]; }
+    xsession_wait 60 "the help window to fill the screen" sized || exit 1
+    xsession_wait 60 "the help window to settle" settled || exit 1
+    read -r hx hy < <(xwininfo -id "$help" | awk '/Absolute upper-left X/ { x = $4 }
+        /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+    convert "$XSESSION_DIR/b.png" -crop $((width + left + right))x$((height + top + bottom))+$((hx - left))+$((hy - top)) \
+        +repage "$out/screenshot-help-1920x1080.png"
+    echo "wrote $out/screenshot-help-1x.png and $out/screenshot-help-1920x1080.png"
     exit
 fi
 suffix=${MORVANE_SHOT_SUFFIX:-}
-# shellcheck source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
 
 wait_s=60 # for any one state; a healthy run reaches each at once, toss 29 after 22 s
 shot_toss=29

@@ -73,6 +73,8 @@ void Form1::build(RunTimers& timers)
     setWindowIcon(pictureIcon(QStringLiteral(":/icon.png")));
     setFont(designFont(11.25));
     setGeometry(form1::clientArea);
+    // The content scales up only: a smaller window would cut it off.
+    setMinimumSize(form1::clientArea.size());
     forbidWindowButtons(this);
 
     buildTitleStrip();
@@ -134,7 +136,7 @@ void Form1::buildButtons()
     command(form1::tabOrder.front())->setFocus();
 }
 
-void Form1::rescaled()
+void Form1::rescaled(qreal scale)
 {
     // Fonts grow in whole pixels and not quite in step with the cells, so every caption is
     // fitted to its cell again; the coin is drawn afresh for its new size.
@@ -143,11 +145,18 @@ void Form1::rescaled()
             setCellText(label, label->text());
     }
     coin_->refreshPictures(devicePixelRatioF());
+    for (QPushButton* button : command_)
+        static_cast<CommandButton*>(button)->setFocusRingWidth(qRound(scale));
 }
 
 void Form1::setButtonEnabled(Button button, bool enabled)
 {
     command(button)->setEnabled(enabled);
+}
+
+bool Form1::isButtonEnabled(Button button) const
+{
+    return command(button)->isEnabled();
 }
 
 void Form1::setTimerEnabled(Timer timer, bool enabled)
@@ -205,6 +214,17 @@ bool Form1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !ending_)
         experiment_.Form1_Activate();
+    if (event->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        // Queued, so that it runs once the event loop has handled what showing brought.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!ending_)
+                    experiment_.Form1_Shown();
+            },
+            Qt::QueuedConnection);
+    }
     if (mayChangeDevicePixelRatio(event) && coin_)
         coin_->refreshPictures(devicePixelRatioF());
     return QWidget::event(event);
@@ -212,11 +232,20 @@ bool Form1::event(QEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // A close from the window system (Alt+F4, logout) ends the program as Exit does, so no
-    // timers or help window outlive the main window.
-    event->accept();
-    if (!ending_)
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    // A close the program or the session asks for (quit, logout) ends the program at once, so
+    // that nothing keeps a logout waiting; one from the window manager (its close button,
+    // Alt+F4) is a click on Exit, which a run disables.
+    if (!event->spontaneous() || qApp->isSavingSession()) {
+        event->accept();
         experiment_.endProgram();
+        return;
+    }
+    event->ignore();
+    experiment_.Form1_CloseRequest();
 }
 
 } // namespace morvane

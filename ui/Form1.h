@@ -31,6 +31,7 @@ public:
     ~Form1() override;
 
     void setButtonEnabled(Button button, bool enabled) override;
+    bool isButtonEnabled(Button button) const override;
     void setTimerEnabled(Timer timer, bool enabled) override;
     void setCoinVisible(int k, bool visible) override;
     void setLabmeCaption(int k, const std::string& caption) override;
@@ -53,7 +54,7 @@ private:
     void build(RunTimers& timers);
     void buildTitleStrip();
     void buildButtons();
-    void rescaled();
+    void rescaled(qreal scale);
     QPushButton* command(Button b) const { return command_[static_cast<std::size_t>(index(b))]; }
 
     Experiment experiment_;
@@ -64,6 +65,7 @@ private:
     std::array<QPushButton*, buttonCount> command_ {};
     QPointer<Form2> form2_;
     bool ending_ = false;
+    bool shown_ = false;
 };
 
 } // namespace morvane

@@ -48,6 +48,8 @@ Form2::Form2(QWidget* parent)
     setWindowTitle(QCoreApplication::translate("Form2", caption));
     setWindowIcon(noIcon());
     setGeometry(clientArea);
+    // The content scales up only: a smaller window would cut it off.
+    setMinimumSize(clientArea.size());
     forbidWindowButtons(this);
 
     command1_->setObjectName(QStringLiteral("Command1"));
@@ -70,6 +72,7 @@ Form2::Form2(QWidget* parent)
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setGeometry(pictureRect);
     picture1_->setFont(designFont(picturePoints));
+    picture1_->condenseAs(helpLines());
     // The canvas has no caption of its own to be read by.
     picture1_->setAccessibleName(QCoreApplication::translate("Form2", "Help text"));
     picture1_->setAccessibleDescription(QCoreApplication::translate(
@@ -77,8 +80,10 @@ Form2::Form2(QWidget* parent)
 
     auto* fit = new ScaleToFit(this, clientArea.size());
     fit->keepDesignedFont(picture1_);
-    connect(fit, &ScaleToFit::rescaled, picture1_,
-        [this](qreal scale) { picture1_->setScale(scale, pictureRect.size()); });
+    connect(fit, &ScaleToFit::rescaled, picture1_, [this](qreal scale) {
+        picture1_->setScale(scale, pictureRect.size());
+        command1_->setFocusRingWidth(qRound(scale));
+    });
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();
@@ -86,7 +91,12 @@ Form2::Form2(QWidget* parent)
 
 bool Form2::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        activated_ = true;
+        activate();
+    }
+    // Where the window system never activates the window, its first showing prints the text.
+    if (event->type() == QEvent::Show && !activated_ && picture1_->lines().isEmpty())
         activate();
     return QWidget::event(event);
 }

@@ -6,6 +6,7 @@ class QPushButton;
 
 namespace morvane {
 
+class CommandButton;
 class HelpCanvas;
 
 // The help window: the problem behind the experiment, its idea and how to work the program.
@@ -21,7 +22,8 @@ protected:
 private:
     void activate();
 
-    QPushButton* command1_;
+    bool activated_ = false;
+    CommandButton* command1_;
     HelpCanvas* picture1_;
 };
 

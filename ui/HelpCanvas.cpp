@@ -12,6 +12,9 @@ namespace morvane {
 namespace {
 
 constexpr int designedLineWidth = 1;
+// Room kept free before the right border by condensed text, in designed pixels: text drawn up to
+// the border looks cut off.
+constexpr qreal condensedMargin = 4;
 
 // The blank run that opens a line; it is kept at full width so that the indents line up.
 qsizetype indentLength(const QString& line)
@@ -88,6 +91,41 @@ void HelpCanvas::setScale(qreal scale, QSize designed)
     update();
 }
 
+void HelpCanvas::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        condensing_ = -1;
+    QFrame::changeEvent(event);
+}
+
+void HelpCanvas::condenseAs(const QStringList& block)
+{
+    block_ = block;
+    condensing_ = -1;
+    update();
+}
+
+qreal HelpCanvas::condensing() const
+{
+    if (condensing_ >= 0 && condensedRoom_ == room())
+        return condensing_;
+    condensedRoom_ = room();
+    // The design face fits every line; only a wider substitute needs condensing, and then all
+    // lines alike, or neighbouring lines would look set in different type.
+    bool fits = true;
+    qreal factor = 1.0;
+    for (const QString& line : block_) {
+        const qreal width = inkWidth(line);
+        if (width <= 0)
+            continue;
+        const qreal room = this->room() - indentWidth(line);
+        fits = fits && width <= room;
+        factor = qMin(factor, (room - condensedMargin) / width);
+    }
+    condensing_ = fits ? 1.0 : qMax(factor, 0.0);
+    return condensing_;
+}
+
 QPointF HelpCanvas::fromDesign(QPointF point) const
 {
     return QPointF(contentsRect().topLeft()) + point * scale_;
@@ -108,17 +146,22 @@ qreal HelpCanvas::indentWidth(const QString& line) const
     return QFontMetricsF(font()).horizontalAdvance(line.left(indentLength(line)));
 }
 
+qreal HelpCanvas::inkWidth(const QString& line) const
+{
+    // Only the ink must stay inside: trailing blanks leave none, some glyphs reach past their
+    // advance.
+    const QFontMetricsF metrics(font());
+    const QString text = line.trimmed();
+    return qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+}
+
 qreal HelpCanvas::horizontalScale(const QString& line) const
 {
     // The program never wraps, and no Japanese face at hand is as narrow as the design face, so
     // text too wide for the canvas is drawn condensed rather than cut off at the border.
-    const QFontMetricsF metrics(font());
-    // Only the ink must stay inside: trailing blanks leave none, some glyphs reach past their
-    // advance.
-    const QString text = line.trimmed();
-    const qreal width = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    const qreal width = inkWidth(line);
     const qreal room = this->room() - indentWidth(line);
-    return width > room ? room / width : 1.0;
+    return qMin(condensing(), width > room ? room / width : 1.0);
 }
 
 qreal HelpCanvas::xAt(const QString& line, qsizetype column) const

@@ -29,10 +29,16 @@ public:
     QPointF fromDesign(QPointF point) const;
     QPointF toDesign(QPointF point) const;
 
+    // Condenses every printed line by one factor, the least at which each line of `block` fits
+    // inside the border with a small margin, so that the lines read as one text; 1 when every
+    // line of it fits as it is.
+    void condenseAs(const QStringList& block);
+    qreal condensing() const;
+
     // Width of the blanks that open a line, drawn as they are.
     qreal indentWidth(const QString& line) const;
-    // How much the text after the indent is condensed across to fit inside the border: 1 when it
-    // fits as it is.
+    // How much the text after the indent is condensed across: the common factor, or less for a
+    // line that would not fit even so; 1 when it fits as it is and nothing is condensed.
     qreal horizontalScale(const QString& line) const;
     // Where the pen stands before character `column` of a printed line, from the inside's left.
     // These three are in designed pixels, whatever the scale.
@@ -40,9 +46,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int room() const;
+    qreal inkWidth(const QString& line) const;
     void textChanged();
     void announceText();
 
@@ -51,6 +59,9 @@ private:
     bool announcePending_ = false;
     qreal scale_ = 1.0;
     int designedRoom_ = -1; // inside width at the designed size, once scaled
+    QStringList block_;
+    mutable qreal condensing_ = -1; // worked out when first asked for, -1 until then
+    mutable int condensedRoom_ = -1; // the room it was worked out for
 };
 
 } // namespace morvane

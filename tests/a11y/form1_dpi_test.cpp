@@ -175,6 +175,25 @@ private slots:
             const QPixmap icon = form_->windowIcon().pixmap(QSize(32, 32), scale_);
             QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32),
                 QImage(":/icon" + suffix + ".png").convertToFormat(QImage::Format_ARGB32));
+        } else {
+            // Between the drawings: the 2x one reduced, which keeps its detail, where the 1x one
+            // enlarged would blur.
+            for (int k = 1; k <= 2; ++k) {
+                const QImage shown = form_->findChild<QLabel*>(QStringLiteral("coin(%1)").arg(k))
+                                         ->pixmap()
+                                         .toImage()
+                                         .convertToFormat(QImage::Format_ARGB32);
+                const auto drawnFrom = [&](const QString& suffix) {
+                    QImage drawn
+                        = QImage(QStringLiteral(":/coin%1%2.png").arg(k).arg(suffix))
+                              .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+                    drawn.setDevicePixelRatio(shown.devicePixelRatio());
+                    return drawn;
+                };
+                QCOMPARE(shown, drawnFrom(QStringLiteral("@2x")));
+                QVERIFY(shown != drawnFrom(QString()));
+            }
         }
     }
 

@@ -52,6 +52,19 @@ void exitCommand(ExperimentRig& rig)
 {
     rig.experiment.Command3_Click();
 }
+void closeRequest(ExperimentRig& rig)
+{
+    rig.experiment.Form1_CloseRequest();
+}
+void running(ExperimentRig& rig)
+{
+    rig.playTosses(2);
+}
+void closeNotAnsweredOk(ExperimentRig& rig)
+{
+    rig.view.exitAnswer = BoxAnswer::Other;
+    rig.experiment.Form1_CloseRequest();
+}
 void exitNotAnsweredOk(ExperimentRig& rig)
 {
     rig.view.exitAnswer = BoxAnswer::Other;
@@ -68,8 +81,30 @@ INSTANTIATE_TEST_SUITE_P(HelpAndExit, Command,
         CommandCase { "ExitEndsOnOk", fresh, exitCommand, exitLog, true },
         CommandCase { "ExitAfterAPausedRun", paused, exitCommand, exitLog, true },
         CommandCase { "ExitGoesOnWithoutOk", fresh, exitNotAnsweredOk,
+            { "cue endpinpon.wav", "exit box" }, false },
+        // A close from the window manager is Exit while Exit is enabled, and nothing during a
+        // run, when Exit is disabled.
+        CommandCase { "CloseRequestWhenFreshIsExit", fresh, closeRequest, exitLog, true },
+        CommandCase { "CloseRequestAfterAPausedRunIsExit", paused, closeRequest, exitLog, true },
+        CommandCase { "CloseRequestWithHelpOpenIsExit", help, closeRequest, exitLog, true },
+        CommandCase { "CloseRequestDuringARunIsRefused", running, closeRequest, {}, false },
+        CommandCase { "CloseRequestGoesOnWithoutOk", fresh, closeNotAnsweredOk,
             { "cue endpinpon.wav", "exit box" }, false }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CloseRequest, RefusedDuringARunWhichGoesOnToItsEnd)
+{
+    ExperimentRig rig;
+    ASSERT_TRUE(rig.playTosses(5));
+    rig.experiment.Form1_CloseRequest();
+    EXPECT_FALSE(rig.view.ended());
+    EXPECT_TRUE(rig.cues.played.empty());
+    EXPECT_TRUE(rig.clock.runUntil([&] { return rig.filled() == tossesPerRun; }));
+    // Once the run is complete Exit is enabled again, and so is the close.
+    rig.experiment.Form1_CloseRequest();
+    EXPECT_TRUE(rig.view.ended());
+    EXPECT_EQ(rig.cues.played, std::vector<std::string> { "endpinpon.wav" });
+}
 
 TEST(Cues, OnlyInitHelpAndExitPlayOne)
 {

@@ -132,4 +132,74 @@ TEST(Activate, ReseedsFromTheTimeOfDayAndLeavesTheRunAlone)
     EXPECT_EQ(rig.filled(), 4) << "the run stopped after the reseed";
 }
 
+// A start the window system never activates reseeds once when the window has been shown; one it
+// activates reseeds on the activation alone, and every later activation reseeds again.
+struct StartCase {
+    const char* name;
+    std::vector<const char*> events; // "activate" or "shown", in order
+    std::size_t seeds;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Start : public ::testing::TestWithParam<StartCase> { };
+
+TEST_P(Start, ReseedsOnceWithoutActivation)
+{
+    VirtualClock clock;
+    FakeView view { clock };
+    ScriptedRandom random;
+    FixedTimeOfDay timeOfDay;
+    RecordingCues cues;
+    Experiment experiment { view, cues, random, timeOfDay };
+    experiment.Form1_Load();
+    timeOfDay.seconds = 3600.5f;
+    for (const std::string event : GetParam().events) {
+        if (event == "activate")
+            experiment.Form1_Activate();
+        else
+            experiment.Form1_Shown();
+    }
+    EXPECT_EQ(random.seeds.size(), GetParam().seeds);
+    if (!random.seeds.empty()) {
+        EXPECT_EQ(random.seeds.front(), 3600.5f);
+    }
+    EXPECT_TRUE(view.log.empty()) << "reseeding touched a control";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, Start,
+    ::testing::Values(StartCase { "NeverActivated", { "shown" }, 1 },
+        StartCase { "ActivatedBeforeShown", { "activate", "shown" }, 1 },
+        StartCase { "ActivatedAfterShown", { "shown", "activate" }, 2 },
+        StartCase { "ShownTwiceNeverActivated", { "shown", "shown" }, 1 },
+        StartCase { "EveryActivation", { "activate", "shown", "activate" }, 2 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two starts a second apart that are never activated toss differently.
+TEST(NeverActivated, StartsASecondApartTossDifferently)
+{
+    const auto faces = [](float seconds) {
+        VirtualClock clock;
+        FakeView view { clock };
+        MersenneRandom random;
+        FixedTimeOfDay timeOfDay;
+        timeOfDay.seconds = seconds;
+        RecordingCues cues;
+        Experiment experiment { view, cues, random, timeOfDay };
+        clock.setTickHandler([&](Timer timer) { experiment.onTimer(timer); });
+        experiment.Form1_Load();
+        experiment.Form1_Shown();
+        experiment.Command4_Click();
+        clock.runUntil([&] { return !view.labme(20).empty(); });
+        std::string drawn;
+        for (int k = 1; k <= 20; ++k)
+            drawn += view.labme(k);
+        return drawn;
+    };
+    EXPECT_NE(faces(36000.0f), faces(36001.0f));
+}
+
 } // namespace

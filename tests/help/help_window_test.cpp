@@ -90,6 +90,8 @@ private slots:
     void returningToTheWindowReprints();
     void storedLinesSurviveARepaint();
     void paintsOneLinePerLineSpacing();
+    void aShowingNeverActivatedPrintsTheText();
+    void linesShareOneCondensing();
     void everyLineFitsInsideTheCanvas_data();
     void everyLineFitsInsideTheCanvas();
     void closing_data();
@@ -310,6 +312,61 @@ void HelpWindowTest::paintsOneLinePerLineSpacing()
     QCOMPARE(inkIn(printed, below), 0);
     for (int x = 0; x < printed.width(); ++x)
         QCOMPARE(printed.pixelColor(x, printed.height() - 1), QColor(Qt::black));
+}
+
+// Drops every activation, as a compositor that maps windows without focus gives none.
+class NoActivation : public QObject {
+public:
+    NoActivation() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::WindowActivate;
+    }
+};
+
+void HelpWindowTest::aShowingNeverActivatedPrintsTheText()
+{
+    const NoActivation none;
+    Form2 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* canvas = form.findChild<HelpCanvas*>(QStringLiteral("Picture1"));
+    QCOMPARE(canvas->lines().size(), 31);
+    QCOMPARE(canvas->lines(), helpLines());
+    QVERIFY(inkInside(canvas) > 1000);
+}
+
+// Lines condensed each by its own factor look set in different type: every line of the text is
+// condensed alike, by the least factor that keeps the widest a few pixels off the right border.
+void HelpWindowTest::linesShareOneCondensing()
+{
+    OpenForm open;
+    QVERIFY(activate(open.form));
+    HelpCanvas* canvas = open.picture();
+    const qreal factor = canvas->condensing();
+    QVERIFY(factor > 0 && factor <= 1);
+    const QFontMetricsF metrics(canvas->font());
+    const QRect inside = canvas->contentsRect();
+    qreal rightmost = 0;
+    for (const QString& line : canvas->lines()) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QCOMPARE(canvas->horizontalScale(line), factor);
+        const QString text = line.trimmed();
+        const qreal width
+            = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+        rightmost = qMax(rightmost, canvas->indentWidth(line) + width * factor);
+    }
+    qInfo("condensing %.3f, rightmost ink at %.1f of %d px", factor, rightmost, inside.width());
+    if (factor < 1) {
+        // The least factor: the widest line ends at the margin, not short of it.
+        QVERIFY2(rightmost <= inside.width() - 3 && rightmost >= inside.width() - 5,
+            qPrintable(QString::number(rightmost)));
+    }
+    // As drawn: no ink in the last three columns before the border.
+    const QImage shot = canvas->grab().toImage();
+    const QRect strip(inside.right() - 2, inside.top(), 3, inside.height());
+    QCOMPARE(inkIn(shot, strip), 0);
 }
 
 void HelpWindowTest::everyLineFitsInsideTheCanvas_data()

@@ -350,6 +350,8 @@ void I18nTextsTest::japaneseHelpLinesFitTheCanvas()
                                 .arg(scale, 0, 'f', 3);
     qInfo().noquote() << "line" << number << figures;
     QVERIFY2(scale >= japaneseLegibleScale, qPrintable(figures));
+    // Every Japanese line fits as it is, so the text's common condensing leaves it alone.
+    QCOMPARE(canvas->condensing(), 1.0);
 }
 
 void I18nTextsTest::captionsFitTheirControls_data()

@@ -48,6 +48,12 @@ check_tree() {
     for cue in pinpon.wav endpinpon.wav; do
         cmp -s "$build/app/$cue" "$root$path/$cue" || fail "$cue is not in the entry's Path ($path)"
     done
+    # The Japanese menu entry: there, and not the English one again.
+    local key ja
+    for key in Name Comment; do
+        ja=$(desktop_key "$key\\[ja\\]" "$entry")
+        [[ -n $ja && $ja != "$(desktop_key "$key" "$entry")" ]] || fail "no Japanese $key[ja]"
+    done
     local report
     report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate failed"
     [[ -z $report ]] || fail "desktop-file-validate: $report"
@@ -67,6 +73,11 @@ check_tree() {
     [[ -f $metainfo ]] || fail "no metainfo"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate failed"
     grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo names no MIT licence"
+    for key in name summary; do
+        ja=$(sed -n "s|.*<$key xml:lang=\"ja\">\(.*\)</$key>.*|\1|p" "$metainfo")
+        [[ -n $ja && $ja != "$(sed -n "s|.*<$key>\(.*\)</$key>.*|\1|p" "$metainfo")" ]] ||
+            fail "metainfo has no Japanese $key"
+    done
 }
 
 check_deb() {

@@ -9,11 +9,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
+# The locale each case runs under; the designed English unless a case sets another.
+lang=C.UTF-8
 check() {
     local name=$1 status=$2 out=$3 err=$4
     shift 4
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$program" "$@" \
-        >"$work/out" 2>"$work/err"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+        LANG=$lang timeout 10 "$program" "$@" >"$work/out" 2>"$work/err"
     local got=$?
     local problems=()
     [[ $got -eq $status ]] || problems+=("exit status $got, not $status")
@@ -41,14 +43,33 @@ check "--help prints the usage" 0 "$usage" empty --help
 check "-h prints the usage" 0 "$usage" empty -h
 check "--version prints the version" 0 "^morvane ${version//./\\.}$" empty --version
 check "-v prints the version" 0 "^morvane ${version//./\\.}$" empty -v
-check "unknown option is named on stderr" 2 empty "^morvane: Unknown option 'frobnicate'\.$" --frobnicate
+check "unknown option is named as typed" 2 empty "^morvane: Unknown option '--frobnicate'\.$" --frobnicate
+check "unknown option with a value is named without it" 2 empty "^morvane: Unknown option '--bad'\.$" \
+    --bad=1
+check "unknown short option is named as typed" 2 empty "^morvane: Unknown option '-x'\.$" -x
 check "unknown option is followed by the usage" 2 empty "$usage" --frobnicate
-check "Qt's window title option is refused" 2 empty "^morvane: Unknown option 'qwindowtitle'\.$" \
+check "Qt's window title option is refused" 2 empty "^morvane: Unknown option '-qwindowtitle'\.$" \
     -qwindowtitle hacked
-check "Qt's platform option is refused" 2 empty "^morvane: Unknown option 'platform'\.$" \
+check "Qt's platform option is refused" 2 empty "^morvane: Unknown option '-platform'\.$" \
     -platform offscreen
 check "an argument is refused" 2 empty "^morvane: unexpected argument 'pinpon.wav'" pinpon.wav
 check "no option starts the program, which then needs a display" 1 empty "no display"
+
+# Under a Japanese locale the command line speaks Japanese, and nothing of it stays English.
+lang=ja_JP.UTF-8
+check "Japanese: --help" 0 '^使い方: morvane \[--help \| --version\]$' empty --help
+check "Japanese: the usage is translated whole" 0 '^  -v, --version  バージョンを表示して終了します。$' \
+    empty --help
+check "Japanese: unknown option" 2 empty "^morvane: 不明なオプション '--bad' です。$" --bad
+check "Japanese: an argument" 2 empty "^morvane: 予期しない引数 'x' です" x
+check "Japanese: no display" 1 empty "^morvane: ウィンドウを開くディスプレイがありません" 
+env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 "$program" --help >"$work/out" 2>&1
+if grep -qE 'Usage|Show the|Options' "$work/out"; then
+    echo "FAIL: English left in the Japanese --help"
+    sed 's/^/  stdout: /' "$work/out"
+    failures=$((failures + 1))
+fi
+lang=C.UTF-8
 
 # One line of error, then the usage and nothing else.
 env -u DISPLAY "$program" --frobnicate 2>"$work/err" >/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program under openbox in a private Xvfb, as a user would with the mouse:
 # - every window (main, help, Exit box) asks for title and border only (the Motif hints);
+# - the main and help windows ask for their designed size as their minimum;
 # - the help window opens at its designed place;
 # - Help brings a minimised help window back, normal, viewable and active;
 # - Help brings the help window back above the main window when the main window was activated;
@@ -79,11 +80,18 @@ wait_for "the main window shows" visible_window 'Simulation with coin toss'
 form1=$(visible_window 'Simulation with coin toss')
 wait_for "the main window is active" is_active "$form1"
 check_hints "the main window" "$form1"
+# The window manager is told the designed size as the least, so no drag cuts the content off.
+check_minimum() {
+    xprop -id "$2" WM_NORMAL_HINTS | grep -q "minimum size: $3 by $4\$" ||
+        fail "$1 has no minimum size of $3 x $4: $(xprop -id "$2" WM_NORMAL_HINTS | tr '\n' ' ')"
+}
+check_minimum "the main window" "$form1" 698 579
 
 click_until "the help window shows" click_help visible_window 'Help（'
 help=$(visible_window 'Help（')
 wait_for "the help window is active" is_active "$help"
 check_hints "the help window" "$help"
+check_minimum "the help window" "$help" 617 546
 [[ $(origin "$help") == 206,136 ]] || fail "the help window opened at $(origin "$help"), not 206,136"
 shoot help-open
 

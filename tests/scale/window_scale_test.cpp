@@ -1,3 +1,4 @@
+#include "CommandButton.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
@@ -36,11 +37,14 @@ namespace {
 {
     const QRect screen = window->screen()->geometry();
     switch (how) {
-    case Sizing::Resize:
+    case Sizing::Resize: {
         if (window->windowState() != Qt::WindowNoState)
             window->showNormal();
         window->resize(size);
-        return QTest::qWaitFor([&] { return window->size() == size; });
+        // Never below the designed size, which is the window's minimum.
+        const QSize held = size.expandedTo(window->minimumSize());
+        return QTest::qWaitFor([&] { return window->size() == held; });
+    }
     case Sizing::Maximise:
         // The frame, drawn or not, fills the screen's free space.
         window->showMaximized();
@@ -83,6 +87,8 @@ private slots:
     void oddScales();
     void clicksHitScaledButtons_data();
     void clicksHitScaledButtons();
+    void focusRingGrowsWithTheWindow_data();
+    void focusRingGrowsWithTheWindow();
     void form2Sizes_data();
     void form2Sizes();
     void cleanupTestCase();
@@ -104,6 +110,7 @@ private:
     QImage helpDesignedShot_;
     QRect helpCharacterAtDesign_; // in the window's coordinates
     QList<qreal> helpCondensingAtDesign_;
+    int ringAtDesign_ = 0; // columns of the focus ring at the designed size
 };
 
 void WindowScaleTest::initTestCase()
@@ -133,6 +140,7 @@ void WindowScaleTest::form1Sizes_data()
     QTest::addRow("full screen by F11") << Sizing::FullScreenKey << QSize();
     QTest::addRow("F11 again: maximised") << Sizing::FullScreenKey << QSize();
     QTest::addRow("narrower than designed: no shrinking") << Sizing::Resize << QSize(600, 500);
+    QTest::addRow("1000 x 500: held at the designed height") << Sizing::Resize << QSize(1000, 500);
     QTest::addRow("back to designed") << Sizing::Resize << form1Design;
 }
 
@@ -149,18 +157,39 @@ void WindowScaleTest::form1Sizes()
     } else {
         QVERIFY(bringTo(form_.get(), how, size));
     }
+    // Content scales up only, so a window smaller than designed would cut it off.
+    QCOMPARE(form_->minimumSize(), form1Design);
+    QVERIFY(form_->width() >= form1Design.width() && form_->height() >= form1Design.height());
     const ExpectedFit fit(form_->size(), form1Design);
     qInfo("window %dx%d, scale %.4f", form_->width(), form_->height(), fit.scale);
     const QImage shot = form_->grab().toImage();
 
     if (fit.scale == 1.0) {
-        const QRect seen = QRect(QPoint(0, 0), form1Design).intersected(shot.rect());
-        QVERIFY2(shot.copy(seen) == designedShot_.copy(seen),
+        // Centred in a window wider than designed.
+        const QRect seen = QRect(fit.pixel({ 0, 0 }), form1Design).intersected(shot.rect());
+        QVERIFY2(shot.copy(seen) == designedShot_.copy(seen.translated(-seen.topLeft())),
             "at the designed scale the window must look as before any resize");
     }
     if (shot.width() < form1Design.width())
         return; // what shows is the designed window's top left, compared above
     checkForm1Pixels(fit, shot);
+
+    // The coin at any larger size is the 2x drawing reduced, never the 1x one enlarged.
+    const auto* coin = form_->findChild<QLabel*>("coin(1)");
+    if (coin->width() > 32) {
+        const QImage shown = coin->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), coin->size());
+        const auto drawnFrom = [&](const char* name) {
+            QImage drawn
+                = QImage(QString::fromLatin1(name))
+                      .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32);
+            drawn.setDevicePixelRatio(shown.devicePixelRatio());
+            return drawn;
+        };
+        QCOMPARE(shown, drawnFrom(":/coin1@2x.png"));
+        QVERIFY(shown != drawnFrom(":/coin1.png"));
+    }
 
     // The title strip, measured: about 1.7 times as wide when maximised on this screen.
     const auto* title = form_->findChild<QLabel*>("Label1");
@@ -327,6 +356,54 @@ void WindowScaleTest::clicksHitScaledButtons()
     }
 }
 
+void WindowScaleTest::focusRingGrowsWithTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("ring");
+    QTest::addRow("designed") << form1Design << 1;
+    QTest::addRow("1.3 times") << QSize(908, 753) << 1;
+    QTest::addRow("1.5 times") << QSize(1047, 869) << 2;
+    QTest::addRow("1.76 times") << QSize(1229, 1019) << 2;
+}
+
+// Where Enter goes must show on a projector too: the ring that marks the focused button is as
+// wide as a grid line, round(scale) pixels, across its whole edge, and as the style draws it at
+// the designed size.
+void WindowScaleTest::focusRingGrowsWithTheWindow()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, ring);
+    QVERIFY(bringTo(form_.get(), Sizing::Resize, size));
+    auto* autoStart = button("Command4");
+    // The style draws the ring once the keyboard has moved the focus.
+    for (int i = 0; i == 0 || (i <= buttonCount && QApplication::focusWidget() != autoStart); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), autoStart);
+    const QImage focused = autoStart->grab().toImage();
+    QTest::keyClick(autoStart, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != autoStart);
+    const QImage plain = autoStart->grab().toImage();
+    // Columns in from the left edge, at mid-height, that the focus changes: the ring, which
+    // the style may start a pixel inside the edge.
+    const int y = focused.height() / 2;
+    int ringFrom = 0;
+    while (ringFrom < 3 && focused.pixel(ringFrom, y) == plain.pixel(ringFrom, y))
+        ++ringFrom;
+    int width = 0;
+    while (ringFrom + width < focused.width() / 2
+        && focused.pixel(ringFrom + width, y) != plain.pixel(ringFrom + width, y))
+        ++width;
+    qInfo("button %dx%d: ring from %d, %d px wide", focused.width(), focused.height(), ringFrom,
+        width);
+    if (ring == 1) {
+        QCOMPARE(static_cast<CommandButton*>(autoStart)->focusRingWidth(), 1);
+        QVERIFY2(width >= 1, "no focus ring");
+        ringAtDesign_ = width;
+        return;
+    }
+    QCOMPARE(width, ringAtDesign_ - 1 + ring);
+}
+
 void WindowScaleTest::form2Sizes_data()
 {
     addSizeRows();
@@ -335,6 +412,7 @@ void WindowScaleTest::form2Sizes_data()
     QTest::addRow("1.5 times") << Sizing::Resize << QSize(926, 819);
     QTest::addRow("maximised") << Sizing::Maximise << QSize();
     QTest::addRow("full screen by F11") << Sizing::FullScreenKey << QSize();
+    QTest::addRow("smaller than designed: held at it") << Sizing::Resize << QSize(400, 300);
     QTest::addRow("back to designed") << Sizing::Resize << form2Design;
 }
 
@@ -360,6 +438,8 @@ void WindowScaleTest::form2Sizes()
             helpCondensingAtDesign_ << canvas->horizontalScale(line);
     }
     QVERIFY(bringTo(help_.get(), how, size));
+    QCOMPARE(help_->minimumSize(), form2Design);
+    QVERIFY(help_->width() >= form2Design.width() && help_->height() >= form2Design.height());
     const ExpectedFit fit(help_->size(), form2Design);
     qInfo("window %dx%d, scale %.4f", help_->width(), help_->height(), fit.scale);
     const QImage shot = help_->grab().toImage();

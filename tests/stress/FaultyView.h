@@ -23,6 +23,7 @@ public:
         if (!dropButton || !dropButton(button, enabled))
             inner_.setButtonEnabled(button, enabled);
     }
+    bool isButtonEnabled(Button button) const override { return inner_.isButtonEnabled(button); }
     void setTimerEnabled(Timer timer, bool enabled) override
     {
         if (!dropTimer || !dropTimer(timer, enabled))

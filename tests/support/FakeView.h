@@ -16,6 +16,7 @@ public:
     explicit FakeView(VirtualClock& clock);
 
     void setButtonEnabled(Button button, bool enabled) override;
+    bool isButtonEnabled(Button button) const override { return enabled(button); }
     void setTimerEnabled(Timer timer, bool enabled) override;
     void setCoinVisible(int k, bool visible) override;
     void setLabmeCaption(int k, const std::string& caption) override;

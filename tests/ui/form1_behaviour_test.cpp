@@ -5,6 +5,7 @@
 #include "ShownForm1.h"
 #include "SwitchedTimer.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -28,6 +29,25 @@ public:
     QElapsedTimer sinceStart;
     std::vector<qint64> tossMs;
 };
+
+// Drops every activation, as a compositor that maps windows without focus gives none.
+class NoActivation : public QObject {
+public:
+    NoActivation() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::WindowActivate;
+    }
+};
+
+// A close asked for by the window manager (its close button, Alt+F4), which reaches the window
+// through its native window.
+bool askToClose(QWidget* window)
+{
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window->windowHandle(), &request);
+    return request.isAccepted();
+}
 
 } // namespace
 
@@ -216,10 +236,75 @@ private slots:
             QVERIFY(!timers_->isEnabled(static_cast<Timer>(t)));
     }
 
+    void windowManagerCloseIsExit()
+    {
+        button("Command6")->click();
+        QPointer<Form2> help = form_->helpWindow();
+        bool accepted = true;
+        QString text;
+        QTimer::singleShot(0, form_.get(), [&] {
+            QTimer::singleShot(50, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            accepted = askToClose(form_.get());
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(cues_.played, (std::vector<std::string> { "pinpon.wav", "endpinpon.wav" }));
+        QCOMPARE(text, QStringLiteral("This software will exit."));
+        QVERIFY(!accepted); // Exit's own path closed the windows
+        QVERIFY(!form_->isVisible());
+        QVERIFY2(!help, "the help window outlived the close");
+    }
+
+    void windowManagerCloseDuringARunIsRefused()
+    {
+        QTest::mouseClick(button("Command4"), Qt::LeftButton);
+        timers_->advance(1250);
+        QVERIFY(!button("Command3")->isEnabled());
+        QVERIFY(!askToClose(form_.get()));
+        QVERIFY(form_->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(cues_.played.empty());
+        timers_->advance(750);
+        QVERIFY2(!cell("Labme(3)")->text().isEmpty(), "the run stopped at the close");
+        QVERIFY(timers_->isEnabled(Timer::Timer3));
+    }
+
+    // The desktop closing every window (its session ending) is no click on Exit: even during a
+    // run, nothing may keep a logout waiting.
+    void closingAllWindowsEndsEvenARun()
+    {
+        QTest::mouseClick(button("Command4"), Qt::LeftButton);
+        QVERIFY(!button("Command3")->isEnabled());
+        QTimer::singleShot(0, form_.get(), [] { QApplication::closeAllWindows(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!form_->isVisible());
+        QVERIFY(cues_.played.empty());
+        for (int t = 1; t <= 3; ++t)
+            QVERIFY(!timers_->isEnabled(static_cast<Timer>(t)));
+    }
+
+    // Where no activation ever comes, the shown window still reseeds, once.
+    void aStartNeverActivatedReseeds()
+    {
+        closeForm1();
+        random_.seeds.clear();
+        const NoActivation none;
+        clock_.seconds = 5000.25f;
+        Form1 form(cues_, random_, clock_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(random_.seeds.size(), std::size_t { 1 });
+        QCOMPARE(random_.seeds.front(), 5000.25f);
+    }
+
     void windowSystemCloseEndsTheProgramAndTheHelpWindow()
     {
-        // Without this the help window and running timers would outlive a main window closed
-        // by Alt+F4.
+        // A close the program or the session asks for (quit, logout) ends the program at once;
+        // without this the help window and running timers would outlive the main window.
         button("Command6")->click();
         QPointer<Form2> help = form_->helpWindow();
         QVERIFY(help);

@@ -2,6 +2,35 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [--help | --version]
+Coin-toss simulation of the change a meeting secretary needs.
+Started without options, it opens its main window.
+
+Options:
+  -h, --help     Show this help and exit.
+  -v, --version  Show the version and exit.
+</source>
+        <translation>使い方: %1 [--help | --version]
+クラス会の幹事が用意するおつりの枚数を、コイン投げで確かめるシミュレーションです。
+オプションなしで起動すると、メインウィンドウを開きます。
+
+オプション:
+  -h, --help     このヘルプを表示して終了します。
+  -v, --version  バージョンを表示して終了します。
+</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>不明なオプション &apos;%1&apos; です。</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;; the program takes no arguments</source>
+        <translation>予期しない引数 &apos;%1&apos; です。このプログラムは引数を取りません</translation>
+    </message>
+</context>
+<context>
     <name>Exit</name>
     <message>
         <source>Morvane</source>
@@ -176,6 +205,27 @@
 &#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;［自動停止］ボタンをクリックすると、実験が止まります。
 &#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;［初期化］ボタンをクリックすると、記録表が消えて、実験を最初から
 &#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;やり直すことができます。</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>morvane: no Japanese fonts are installed; install fonts-ipafont-gothic
+</source>
+        <translation>morvane: 日本語フォントがインストールされていません。fonts-ipafont-gothic をインストールしてください
+</translation>
+    </message>
+    <message>
+        <source>morvane: no display to open a window on (DISPLAY is not set, and Wayland needs the qt6-wayland package)
+</source>
+        <translation>morvane: ウィンドウを開くディスプレイがありません（DISPLAY が設定されていません。Wayland には qt6-wayland パッケージが必要です）
+</translation>
+    </message>
+    <message>
+        <source>morvane: no display to open a window on (DISPLAY is not set)
+</source>
+        <translation>morvane: ウィンドウを開くディスプレイがありません（DISPLAY が設定されていません）
+</translation>
     </message>
 </context>
 <context>
