@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +45,22 @@ extern "C" int close(int descriptor)
         _exit(70);
     }
     return result;
+}
+
+// Reads of a file named "stalled*" never return, as on a network home or FUSE mount that hangs.
+extern "C" ssize_t read(int descriptor, void* buffer, size_t count)
+{
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length > 0) {
+        target[length] = '\0';
+        const char* name = std::strrchr(target, '/');
+        while (name != nullptr && std::strncmp(name + 1, "stalled", 7) == 0)
+            pause();
+    }
+    return static_cast<ssize_t>(syscall(SYS_read, descriptor, buffer, count));
 }
 
 namespace morvane {
@@ -156,6 +173,24 @@ void writeTruncatedWave(const std::string& name)
     fs::resize_file(name, 30);
 }
 
+// A LIST chunk whose sub-chunk claims nearly 4 GiB: libsndfile 1.2.0 loops on it for ever.
+void writeHangingWave(const std::string& name)
+{
+    const auto le = [](std::uint32_t value) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    const std::string list = "INFOABCD" + le(0xfffffff8u) + std::string(32, '\0');
+    const std::string format = le(16) + std::string("\x01\x00\x01\x00", 4) + le(8000) + le(16000)
+        + std::string("\x02\x00\x10\x00", 4);
+    const std::string wave = "WAVEfmt " + format + "LIST"
+        + le(static_cast<std::uint32_t>(list.size())) + list + "data" + le(64)
+        + std::string(64, '\0');
+    writeText(name, "RIFF" + le(static_cast<std::uint32_t>(wave.size())) + wave);
+}
+
 // A header whose chunk sizes point far beyond the file, followed by noise.
 void writeCorruptWave(const std::string& name)
 {
@@ -204,6 +239,9 @@ const BadCue badCues[] = {
     { "DanglingLink", "dangling.wav",
         [](const std::string& f) { fs::create_symlink("nowhere.wav", f); } },
     { "EmptyName", "", [](const std::string&) {} },
+    { "ListChunkThatHangsTheDecoder", "hanging.wav", writeHangingWave },
+    { "FileWhoseReadsNeverReturn", "stalled.wav",
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); } },
 };
 
 class SilentFailureTest : public testing::TestWithParam<BadCue> {
