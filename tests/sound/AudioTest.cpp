@@ -4,46 +4,22 @@
 #include "MMControl.h"
 #include "MonitorRecorder.h"
 #include "SoundCues.h"
+#include "StalledReads.h"
 #include "ToneFile.h"
 #include "ToneMeter.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
-
-namespace {
-
-std::atomic<bool> holdStalledReads { false };
-
-} // namespace
-
-// While held, reads of a file named "stalled*" wait, as on a network home or FUSE mount that hangs.
-extern "C" ssize_t read(int descriptor, void* buffer, size_t count)
-{
-    char link[64];
-    char target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length > 0) {
-        target[length] = '\0';
-        const char* name = std::strrchr(target, '/');
-        while (holdStalledReads && name != nullptr && std::strncmp(name + 1, "stalled", 7) == 0)
-            usleep(1000);
-    }
-    return static_cast<ssize_t>(syscall(SYS_read, descriptor, buffer, count));
-}
 
 namespace morvane {
 namespace {
@@ -258,22 +234,13 @@ TEST_F(AudioTest, CueShorterThanTheBufferIsHeard)
     EXPECT_TRUE(hearsAnything(recorder)) << "a 30 ms cue stayed silent";
 }
 
-// Holds reads of "stalled*" files for as long as it exists.
-class StalledReads {
-public:
-    StalledReads() { holdStalledReads = true; }
-    ~StalledReads() { holdStalledReads = false; }
-    StalledReads(const StalledReads&) = delete;
-    StalledReads& operator=(const StalledReads&) = delete;
-};
-
 // A folder whose reads hang holds up neither the command that asked for the cue nor the next cue.
 TEST_F(AudioTest, CueWhoseFileNeverReadsHoldsUpNeitherTheCommandNorTheNextCue)
 {
     const test::ToneFormat format { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
     test::writeToneFile("stalled-first.wav", 660.0, 4.0, format);
     test::writeToneFile("next.wav", 980.0, 2.0, format);
-    const StalledReads stalled;
+    const test::StalledReads stalled;
     MMControl MMControl1;
     SoundCues cues(MMControl1);
     MonitorRecorder recorder;
@@ -295,7 +262,7 @@ TEST_F(AudioTest, CueReadTooLateIsGivenUpAndTheNextStillSounds)
     SoundCues cues(MMControl1);
     MonitorRecorder recorder;
     {
-        const StalledReads stalled;
+        const test::StalledReads stalled;
         cues.playCue("stalled-late.wav");
         // Listening outlasts the decode limit while the read still hangs.
         EXPECT_FALSE(hears(recorder, 720.0, 0.0, std::chrono::milliseconds(3000)));

@@ -3,6 +3,7 @@
 
 #include "MMControl.h"
 #include "SoundCues.h"
+#include "StalledReads.h"
 #include "ToneFile.h"
 
 #include <gtest/gtest.h>
@@ -47,22 +48,6 @@ extern "C" int close(int descriptor)
     return result;
 }
 
-// Reads of a file named "stalled*" never return, as on a network home or FUSE mount that hangs.
-extern "C" ssize_t read(int descriptor, void* buffer, size_t count)
-{
-    char link[64];
-    char target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length > 0) {
-        target[length] = '\0';
-        const char* name = std::strrchr(target, '/');
-        while (name != nullptr && std::strncmp(name + 1, "stalled", 7) == 0)
-            pause();
-    }
-    return static_cast<ssize_t>(syscall(SYS_read, descriptor, buffer, count));
-}
-
 namespace morvane {
 namespace {
 
@@ -84,6 +69,9 @@ const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
 int playCueInChild(const char* fileName)
 {
     guardingCloses = true;
+    // Reads of "stalled.wav" never return in the child, not even while it exits.
+    static const auto* const stalled = new test::StalledReads;
+    static_cast<void>(stalled);
     MMControl MMControl1;
     SoundCues cues(MMControl1);
     const auto start = Clock::now();
