@@ -9,30 +9,57 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace morvane {
 
 namespace {
 
-void write(const QString& text, FILE* stream)
+// False, with errno, when the text did not all reach the stream.
+bool write(const QString& text, FILE* stream)
 {
-    if (!text.isEmpty())
-        std::fputs(text.toLocal8Bit().constData(), stream);
+    errno = 0;
+    if (!text.isEmpty() && std::fputs(text.toLocal8Bit().constData(), stream) == EOF)
+        return false;
+    return std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
-bool waylandPluginInstalled()
+// A descriptor among 0 to 2 left closed by whoever started the program would be taken by the
+// next file opened, the X connection for one, and a warning then written into it.
+void openClosedStandardDescriptors()
+{
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free descriptor, which is this one: those below it are open by now.
+        const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != descriptor)
+            ::close(opened);
+    }
+}
+
+bool platformPluginInstalled(const QString& pattern)
 {
     QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
     for (const QString& folder : folders) {
         if (!QDir(folder + QStringLiteral("/platforms"))
-                 .entryList({ QStringLiteral("libqwayland-*.so") }, QDir::Files)
+                 .entryList({ pattern }, QDir::Files)
                  .isEmpty())
             return true;
     }
     return false;
+}
+
+bool waylandPluginInstalled()
+{
+    return platformPluginInstalled(QStringLiteral("libqwayland-*.so"));
 }
 
 // On a Wayland session Qt asks for its Wayland plugin first and warns on every start when the
@@ -47,14 +74,51 @@ void skipMissingWaylandPlugin()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-// Qt aborts with a long plugin story when no display is reachable; say it in one line instead.
-bool displayReachable()
+// Connecting costs about a millisecond; Qt's own connection follows at once.
+bool xServerAnswers()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
-        return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY")
-        || (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginInstalled());
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+// Qt aborts with a long plugin story when no display is reachable; the reason it gives is empty
+// when no platform is named, so that the caller can tell an unset DISPLAY apart.
+bool displayReachable(QString& reason)
+{
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platforms.isEmpty()) {
+        if (xServerAnswers())
+            return true;
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            reason = QCoreApplication::translate("Startup", "cannot connect to DISPLAY %1")
+                         .arg(qEnvironmentVariable("DISPLAY"));
+        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginInstalled();
+    }
+    // Qt tries each of a list such as "wayland;xcb" in turn; options follow a colon.
+    for (const QString& entry : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0);
+        if (name == QLatin1String("xcb")) {
+            if (xServerAnswers())
+                return true;
+            reason = qEnvironmentVariableIsEmpty("DISPLAY")
+                ? QString()
+                : QCoreApplication::translate("Startup", "cannot connect to DISPLAY %1")
+                      .arg(qEnvironmentVariable("DISPLAY"));
+        } else if (name.startsWith(QLatin1String("wayland"))) {
+            if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginInstalled())
+                return true;
+        } else if (platformPluginInstalled(QStringLiteral("libq%1.so").arg(name))) {
+            return true;
+        } else {
+            reason = QCoreApplication::translate("Startup", "no platform plugin '%1' is installed")
+                         .arg(name);
+        }
+    }
+    return false;
 }
 
 // Asking for a face would load one that no window uses; the database alone tells whether any
@@ -89,6 +153,7 @@ std::unique_ptr<Program> startProgram(QString& error)
 
 int programMain(int argc, char* argv[])
 {
+    openClosedStandardDescriptors();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -100,18 +165,29 @@ int programMain(int argc, char* argv[])
         const QCoreApplication core(qtArgc, argv);
         installTranslations(*QCoreApplication::instance());
         const CommandLineAnswer answer = parseCommandLine(arguments);
-        write(answer.out, stdout);
+        // As coreutils do: an answer that could not be written is a failure, said on stderr.
+        if (!write(answer.out, stdout)) {
+            const int error = errno != 0 ? errno : EIO;
+            write(QCoreApplication::translate("Startup", "morvane: write error: %1\n")
+                      .arg(QString::fromLocal8Bit(std::strerror(error))),
+                stderr);
+            return 2;
+        }
         write(answer.err, stderr);
         if (!answer.start)
             return answer.exitCode;
         skipMissingWaylandPlugin();
-        if (!displayReachable()) {
+        QString unreachable;
+        if (!displayReachable(unreachable)) {
             const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-            write(wayland ? QCoreApplication::translate("Startup",
-                      "morvane: no display to open a window on (DISPLAY is not set, and Wayland "
-                      "needs the qt6-wayland package)\n")
-                          : QCoreApplication::translate("Startup",
-                              "morvane: no display to open a window on (DISPLAY is not set)\n"),
+            write(!unreachable.isEmpty() ? QCoreApplication::translate(
+                      "Startup", "morvane: no display to open a window on (%1)\n")
+                                               .arg(unreachable)
+                    : wayland ? QCoreApplication::translate("Startup",
+                          "morvane: no display to open a window on (DISPLAY is not set, "
+                          "and Wayland needs the qt6-wayland package)\n")
+                              : QCoreApplication::translate("Startup",
+                                  "morvane: no display to open a window on (DISPLAY is not set)\n"),
                 stderr);
             return EXIT_FAILURE;
         }

@@ -22,6 +22,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev lintian
     # lint: format, static analysis, shell scripts
     clang-format clang-tidy shellcheck
+    # fuzzing the wave path: clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, lints and runs every test: the plain build, its lint
 # (clang-format, clang-tidy, shellcheck) and its tests, then the same suite under
-# AddressSanitizer, LeakSanitizer and UBSan. Tests that need a display or a sound server start
-# their own private Xvfb or PulseAudio and stop it again.
+# AddressSanitizer, LeakSanitizer and UBSan, and a minute of fuzzing the wave path (clang,
+# libFuzzer). Tests that need a display or a sound server start their own private Xvfb or
+# PulseAudio and stop it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,3 +14,5 @@ ctest --preset default -j "$(nproc)"
 echo "== asan"
 scripts/build.sh asan
 ctest --preset asan -j "$(nproc)"
+echo "== fuzz"
+scripts/fuzz.sh 60

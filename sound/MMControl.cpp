@@ -21,11 +21,10 @@ void MMControl::setCommand(MediaCommand command)
         player_.stop();
         break;
     case MediaCommand::Close:
-        player_.load(nullptr);
+        player_.close();
         break;
     case MediaCommand::Open:
-        // Looked up now: the current folder is the one the program is in when the cue plays.
-        player_.load(WaveFile::open(lookup_.find(fileName_)));
+        player_.open(lookup_, fileName_);
         break;
     case MediaCommand::Sound:
         player_.start();

@@ -2,13 +2,29 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
 namespace morvane {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* clientName = "Morvane 1";
 constexpr const char* streamName = "Sound cue";
 constexpr pa_usec_t bufferLength = 100'000;
+// A chime decodes in milliseconds; one still reading after this would sound too late to mean
+// anything, so it is given up.
+constexpr auto decodeLimit = std::chrono::milliseconds(2000);
+// Decoders stuck on a file system that never answers are left behind; a few at most.
+constexpr int maxDecoders = 4;
 
 bool isGone(pa_context_state_t state)
 {
@@ -23,24 +39,41 @@ void forget(pa_operation* operation)
 
 } // namespace
 
-// Everything shared with libpulse's thread is touched only while holding its lock.
-class PulsePlayer::Lock {
-public:
-    explicit Lock(pa_threaded_mainloop* mainloop)
-        : mainloop_(mainloop)
+// What the caller wants, shared by the caller, the decoders and libpulse's thread, each of which
+// holds the mutex only to copy a few fields.
+struct PulsePlayer::Shared {
+    Shared()
+        : wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
     {
-        pa_threaded_mainloop_lock(mainloop_);
     }
-    ~Lock() { pa_threaded_mainloop_unlock(mainloop_); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
+    ~Shared()
+    {
+        if (wake >= 0)
+            ::close(wake);
+    }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
 
-private:
-    pa_threaded_mainloop* mainloop_;
+    // Wakes libpulse's thread, which then compares what is wanted with what it plays.
+    void notify() const
+    {
+        const std::uint64_t one = 1;
+        // A full counter already means a wake-up is due.
+        static_cast<void>(::write(wake, &one, sizeof one));
+    }
+
+    const int wake;
+    std::mutex mutex;
+    std::uint64_t generation = 0; // one more for every cue opened or closed
+    std::shared_ptr<const WaveCue> cue; // the decoded cue of `generation`, once ready
+    bool playing = false;
+    Clock::time_point openedAt;
+    int decoders = 0;
 };
 
 PulsePlayer::PulsePlayer()
-    : mainloop_(pa_threaded_mainloop_new())
+    : shared_(std::make_shared<Shared>())
+    , mainloop_(shared_->wake >= 0 ? pa_threaded_mainloop_new() : nullptr)
 {
     if (mainloop_ == nullptr)
         return;
@@ -50,70 +83,136 @@ PulsePlayer::PulsePlayer()
         mainloop_ = nullptr;
         return;
     }
-    // Connecting now means the first cue finds the server ready.
-    const Lock lock(mainloop_);
-    requestConnect();
+    pa_threaded_mainloop_lock(mainloop_);
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+    wake_ = api->io_new(
+        api, shared_->wake, PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api*, pa_io_event*, int descriptor, pa_io_event_flags_t, void* self) {
+            std::uint64_t count = 0;
+            static_cast<void>(::read(descriptor, &count, sizeof count));
+            static_cast<PulsePlayer*>(self)->update();
+        },
+        this);
+    // Reading the client configuration and opening the socket take a few milliseconds; libpulse's
+    // thread does that instead of the caller, and the first cue then finds the server ready.
+    pa_mainloop_api_once(api, &PulsePlayer::onConnectRequest, this);
+    pa_threaded_mainloop_unlock(mainloop_);
 }
 
+// Waits for nothing but libpulse's thread to leave its poll; decoders still running are left
+// to end on their own, with `shared_`.
 PulsePlayer::~PulsePlayer()
 {
     if (mainloop_ == nullptr)
         return;
-    {
-        const Lock lock(mainloop_);
-        closing_ = true;
-        dropStream();
-        disconnect();
+    pa_threaded_mainloop_lock(mainloop_);
+    closing_ = true;
+    if (wake_ != nullptr) {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+        api->io_free(wake_);
+        wake_ = nullptr;
     }
+    dropStream();
+    disconnect();
+    pa_threaded_mainloop_unlock(mainloop_);
     pa_threaded_mainloop_stop(mainloop_);
     pa_threaded_mainloop_free(mainloop_);
 }
 
-void PulsePlayer::load(std::unique_ptr<WaveFile> file)
+void PulsePlayer::open(const CueLookup& lookup, const std::string& fileName)
 {
-    if (mainloop_ == nullptr)
-        return;
-    const Lock lock(mainloop_);
-    dropStream();
-    startWhenConnected_ = false;
-    file_.swap(file);
+    std::uint64_t generation = 0;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        generation = ++shared_->generation;
+        shared_->cue.reset();
+        shared_->playing = false;
+        shared_->openedAt = Clock::now();
+        if (mainloop_ == nullptr || shared_->decoders >= maxDecoders)
+            return;
+        ++shared_->decoders;
+    }
+    shared_->notify();
+    try {
+        std::thread([shared = shared_, generation, lookup, fileName] {
+            // Looked up now: the current folder is the one the program is in when the cue plays.
+            std::shared_ptr<const WaveCue> cue = readWaveFile(lookup.find(fileName));
+            {
+                const std::lock_guard lock(shared->mutex);
+                --shared->decoders;
+                if (generation != shared->generation
+                    || Clock::now() - shared->openedAt > decodeLimit)
+                    return;
+                shared->cue.swap(cue);
+            }
+            shared->notify();
+        }).detach();
+    } catch (const std::system_error&) {
+        const std::lock_guard lock(shared_->mutex);
+        --shared_->decoders;
+    }
+}
+
+void PulsePlayer::close()
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        ++shared_->generation;
+        shared_->cue.reset();
+        shared_->playing = false;
+    }
+    shared_->notify();
 }
 
 void PulsePlayer::start()
 {
-    if (mainloop_ == nullptr)
-        return;
-    const Lock lock(mainloop_);
-    if (!file_ || stream_ != nullptr)
-        return;
-    if (context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY) {
-        openStream();
-        return;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->playing = true;
     }
-    // A server that was away at the last try may be there now.
-    if (context_ == nullptr || isGone(pa_context_get_state(context_)))
-        requestConnect();
-    startWhenConnected_ = true;
+    shared_->notify();
 }
 
 void PulsePlayer::stop()
 {
-    if (mainloop_ == nullptr)
-        return;
-    const Lock lock(mainloop_);
-    startWhenConnected_ = false;
-    dropStream();
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->playing = false;
+    }
+    shared_->notify();
 }
 
-// Reading the client configuration and opening the socket take a few milliseconds; libpulse's
-// thread does that instead of the caller.
-void PulsePlayer::requestConnect()
+// On libpulse's thread: brings the stream in line with what the caller last asked for.
+void PulsePlayer::update()
 {
-    if (connectRequested_)
+    std::uint64_t generation = 0;
+    std::shared_ptr<const WaveCue> cue;
+    bool playing = false;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        generation = shared_->generation;
+        cue = shared_->cue;
+        playing = shared_->playing;
+    }
+    if (generation != generation_) {
+        dropStream();
+        generation_ = generation;
+        cue_.reset();
+        position_ = 0;
+    }
+    if (!playing) {
+        dropStream();
         return;
-    connectRequested_ = true;
-    pa_mainloop_api_once(
-        pa_threaded_mainloop_get_api(mainloop_), &PulsePlayer::onConnectRequest, this);
+    }
+    if (!cue_)
+        cue_ = std::move(cue);
+    if (closing_ || !cue_ || stream_ != nullptr || position_ >= cue_->frames())
+        return;
+    if (context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY)
+        openStream();
+    // A server that was away at the last try may be there now; READY comes back here.
+    else if (context_ == nullptr || isGone(pa_context_get_state(context_)))
+        connect();
 }
 
 // No autospawn: starting a server would block until the daemon is up.
@@ -139,18 +238,18 @@ void PulsePlayer::disconnect()
 
 void PulsePlayer::openStream()
 {
-    const pa_sample_spec format { PA_SAMPLE_FLOAT32NE,
-        static_cast<std::uint32_t>(file_->sampleRate()),
-        static_cast<std::uint8_t>(file_->channels()) };
-    if (file_->channels() > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&format))
+    const pa_sample_spec format { PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(cue_->sampleRate),
+        static_cast<std::uint8_t>(cue_->channels) };
+    if (cue_->channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&format))
         return;
     pa_channel_map map;
     pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_DEFAULT);
     stream_ = pa_stream_new(context_, streamName, &format, &map);
     if (stream_ == nullptr)
         return;
+    pa_stream_set_state_callback(stream_, &PulsePlayer::onStreamState, this);
     pa_stream_set_write_callback(stream_, &PulsePlayer::onWritable, this);
-    // A short buffer lets the cue start as soon as its first tenth of a second is decoded.
+    // A short buffer lets a cue cut off the previous one at once.
     const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferLength, &format));
     const pa_buffer_attr buffer { static_cast<std::uint32_t>(-1), length,
         static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
@@ -165,30 +264,37 @@ void PulsePlayer::dropStream()
 {
     if (stream_ == nullptr)
         return;
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
 }
 
-void PulsePlayer::feed(pa_stream* stream, std::size_t bytes)
+// Writes until the server's request is met: one block per callback stays below the prebuffer of
+// a stream with a high data rate, and the server would then never ask again.
+void PulsePlayer::feed(pa_stream* stream)
 {
-    void* data = nullptr;
-    if (pa_stream_begin_write(stream, &data, &bytes) < 0 || data == nullptr)
-        return;
-    const std::size_t frameSize = pa_frame_size(pa_stream_get_sample_spec(stream));
-    const std::size_t wanted = bytes / frameSize;
-    const std::size_t frames
-        = wanted > 0 ? file_->readFrames(static_cast<float*>(data), wanted) : 0;
-    if (frames == 0)
-        pa_stream_cancel_write(stream);
-    else
-        pa_stream_write(stream, data, frames * frameSize, nullptr, 0, PA_SEEK_RELATIVE);
-    if (frames < wanted)
-        finish(stream);
+    const std::size_t channels = static_cast<std::size_t>(cue_->channels);
+    const std::size_t frameSize = channels * sizeof(float);
+    while (position_ < cue_->frames()) {
+        const std::size_t writable = pa_stream_writable_size(stream);
+        if (writable == static_cast<std::size_t>(-1))
+            return;
+        const std::size_t frames = std::min(writable / frameSize, cue_->frames() - position_);
+        if (frames == 0)
+            return;
+        // Copied by libpulse, so the cue may go while the server still plays it.
+        if (pa_stream_write(stream, cue_->samples.data() + position_ * channels, frames * frameSize,
+                nullptr, 0, PA_SEEK_RELATIVE)
+            < 0)
+            return;
+        position_ += frames;
+    }
+    finish(stream);
 }
 
-// Draining plays out what is buffered even when the file was too short to fill the buffer.
+// Draining plays out what is buffered even when the cue was too short to fill the buffer.
 void PulsePlayer::finish(pa_stream* stream)
 {
     pa_stream_set_write_callback(stream, nullptr, nullptr);
@@ -198,8 +304,7 @@ void PulsePlayer::finish(pa_stream* stream)
 void PulsePlayer::onConnectRequest(pa_mainloop_api*, void* self)
 {
     auto& player = *static_cast<PulsePlayer*>(self);
-    player.connectRequested_ = false;
-    if (!player.closing_)
+    if (!player.closing_ && player.context_ == nullptr)
         player.connect();
 }
 
@@ -207,16 +312,24 @@ void PulsePlayer::onContextState(pa_context* context, void* self)
 {
     auto& player = *static_cast<PulsePlayer*>(self);
     const pa_context_state_t state = pa_context_get_state(context);
-    if (state == PA_CONTEXT_READY && player.startWhenConnected_ && player.file_
-        && player.stream_ == nullptr)
-        player.openStream();
-    if (state == PA_CONTEXT_READY || isGone(state))
-        player.startWhenConnected_ = false;
+    if (isGone(state))
+        player.dropStream();
+    else if (state == PA_CONTEXT_READY)
+        player.update();
 }
 
-void PulsePlayer::onWritable(pa_stream* stream, std::size_t bytes, void* self)
+// A stream the server dropped is let go, so that the next cue opens a new one.
+void PulsePlayer::onStreamState(pa_stream* stream, void* self)
 {
-    static_cast<PulsePlayer*>(self)->feed(stream, bytes);
+    auto& player = *static_cast<PulsePlayer*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (stream == player.stream_ && (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED))
+        player.dropStream();
+}
+
+void PulsePlayer::onWritable(pa_stream* stream, std::size_t, void* self)
+{
+    static_cast<PulsePlayer*>(self)->feed(stream);
 }
 
 } // namespace morvane

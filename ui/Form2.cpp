@@ -28,12 +28,16 @@ constexpr QRect line1Rect { 120 / twipsPerPixel, 360 / twipsPerPixel,
 constexpr QRect pictureRect = fromTwips(120, 480, 9015, 7575);
 constexpr qreal picturePoints = 11.25;
 
-// Without an icon of its own the window would show the application's.
-QIcon noIcon()
+// Without an icon of its own the window would show the application's. One for every help window:
+// Qt caches the pixmaps of each icon it is given, so a new one per window would stay behind.
+const QIcon& noIcon()
 {
-    QPixmap blank(32, 32);
-    blank.fill(Qt::transparent);
-    return QIcon(blank);
+    static const QIcon icon = [] {
+        QPixmap blank(32, 32);
+        blank.fill(Qt::transparent);
+        return QIcon(blank);
+    }();
+    return icon;
 }
 
 } // namespace

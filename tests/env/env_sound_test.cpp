@@ -4,7 +4,9 @@
 #include "MMControl.h"
 #include "RandomSource.h"
 #include "SoundCues.h"
+#include "StalledReads.h"
 #include "TimeOfDay.h"
+#include "ToneFile.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,10 +14,33 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sndfile.h>
 #include <sys/stat.h>
 
 using namespace morvane;
 namespace fs = std::filesystem;
+
+namespace {
+
+// A LIST chunk whose sub-chunk claims nearly 4 GiB: libsndfile 1.2.0 loops on it for ever.
+void writeHangingWave(const char* name)
+{
+    const auto le = [](std::uint32_t value, int size) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    const std::string list = "INFOABCD" + le(0xfffffff8u, 4) + std::string(32, '\0');
+    const std::string wave = "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4)
+        + le(16000, 4) + le(2, 2) + le(16, 2) + "LIST" + le(list.size(), 4) + list + "data"
+        + le(64, 4) + std::string(64, '\0');
+    std::ofstream(name, std::ios::binary) << "RIFF" << le(wave.size(), 4) << wave;
+}
+
+} // namespace
 
 // The cue player's own tests feed it every kind of bad file; this one checks the wiring of the
 // whole window: with a bad "pinpon.wav" in its folder, Init and Help still do their work at once.
@@ -36,6 +61,10 @@ private slots:
         QTest::addRow("missing") << QStringLiteral("missing");
         QTest::addRow("named pipe that nobody writes") << QStringLiteral("pipe");
         QTest::addRow("folder") << QStringLiteral("folder");
+        QTest::addRow("LIST chunk that hangs libsndfile") << QStringLiteral("hanging");
+        QTest::addRow("reads that never return") << QStringLiteral("stalled");
+        QTest::addRow("stereo at 192 kHz") << QStringLiteral("192k");
+        QTest::addRow("8 channels at 192 kHz") << QStringLiteral("8ch");
     }
 
     void badCueFileLeavesCommandsWorking()
@@ -46,6 +75,21 @@ private slots:
             QCOMPARE(mkfifo("pinpon.wav", 0600), 0);
         else if (kind == QLatin1String("folder"))
             fs::create_directory("pinpon.wav");
+        else if (kind == QLatin1String("hanging"))
+            writeHangingWave("pinpon.wav");
+        else if (kind == QLatin1String("192k"))
+            test::writeToneFile(
+                "pinpon.wav", 440.0, 3.0, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 192000 });
+        else if (kind == QLatin1String("8ch"))
+            test::writeToneFile(
+                "pinpon.wav", 440.0, 3.0, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 8, 192000 });
+        std::optional<test::StalledReads> stalled;
+        if (kind == QLatin1String("stalled")) {
+            test::writeToneFile(
+                "stalled.wav", 440.0, 3.0, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 });
+            fs::create_symlink("stalled.wav", "pinpon.wav");
+            stalled.emplace();
+        }
 
         MMControl control;
         SoundCues cues(control);
@@ -63,6 +107,7 @@ private slots:
         QVERIFY(form.findChild<QPushButton*>("Command4")->isEnabled());
         QVERIFY(!form.findChild<QLabel*>("coin(1)")->isHidden());
         qInfo("Help and Init with a %s cue file took %lld ms", qPrintable(kind), took.elapsed());
+        stalled.reset();
         // A cue that blocked on its file would hold the window for as long as the file does.
         QVERIFY(took.elapsed() < 2000);
     }

@@ -4,6 +4,7 @@
 #include "MMControl.h"
 #include "MonitorRecorder.h"
 #include "SoundCues.h"
+#include "StalledReads.h"
 #include "ToneFile.h"
 #include "ToneMeter.h"
 
@@ -12,9 +13,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace morvane {
@@ -32,6 +36,8 @@ constexpr auto cutOffLimit = std::chrono::milliseconds(1000);
 constexpr double presentShare = 0.5;
 constexpr double absentShare = 0.05;
 constexpr double audibleLevel = 0.01;
+// Only a stall fails; the printed figures show the usual cost of a cue on the user's thread.
+constexpr auto playCueLimit = std::chrono::milliseconds(2000);
 
 double rms(const std::vector<float>& block)
 {
@@ -127,6 +133,12 @@ const Variant variants[] = {
     { "FloatStereo44100", { SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100 }, 760.0 },
     { "ExtensibleHeaderPcm16Stereo", { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 2, 44100 }, 820.0 },
     { "ExtensibleHeaderFloatMono", { SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 1, 48000 }, 880.0 },
+    // More than one block of the server's memory pool per buffer: fed only by writing until the
+    // server's request is met.
+    { "Pcm16Stereo192000", { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 192000 }, 940.0 },
+    { "Pcm16EightChannels44100", { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8, 44100 }, 1000.0 },
+    { "ExtensibleHeaderEightChannels192000", { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 8, 192000 },
+        1060.0 },
 };
 
 class WaveVariantTest : public AudioTest, public testing::WithParamInterface<Variant> { };
@@ -170,6 +182,167 @@ TEST_F(AudioTest, NewCueCutsOffTheOneStillPlaying)
     }
     std::printf("[ figure   ] with a server: playCue took %.1f us (first), %.1f us (cutting off)\n",
         firstMicroseconds, secondMicroseconds);
+}
+
+// Streams the server still holds for this program: a stream dropped but left connected stays.
+int serverStreams()
+{
+    FILE* list = popen("pactl list short sink-inputs", "r");
+    if (list == nullptr)
+        return -1;
+    int lines = 0;
+    for (int c = std::fgetc(list); c != EOF; c = std::fgetc(list))
+        lines += c == '\n' ? 1 : 0;
+    return pclose(list) == 0 ? lines : -1;
+}
+
+bool serverStreamsBecome(int count)
+{
+    const auto deadline = Clock::now() + hearingLimit;
+    while (serverStreams() != count) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Cutting a cue off must end its stream on the server, not only stop feeding it.
+TEST_F(AudioTest, CutOffCueLeavesNoStreamBehind)
+{
+    const test::ToneFormat format { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
+    test::writeToneFile("long-first.wav", 660.0, 6.0, format);
+    test::writeToneFile("long-second.wav", 980.0, 6.0, format);
+    MMControl MMControl1;
+    SoundCues cues(MMControl1);
+    MonitorRecorder recorder;
+    cues.playCue("long-first.wav");
+    ASSERT_TRUE(hears(recorder, 660.0));
+    cues.playCue("long-second.wav");
+    ASSERT_TRUE(hears(recorder, 980.0, 660.0, cutOffLimit));
+    EXPECT_TRUE(serverStreamsBecome(1)) << serverStreams() << " streams on the server";
+}
+
+// Shorter than the server waits for before it starts a stream, so heard only if its end is drained.
+TEST_F(AudioTest, CueShorterThanTheBufferIsHeard)
+{
+    test::writeToneFile("short.wav", 600.0, 0.03, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 });
+    MMControl MMControl1;
+    SoundCues cues(MMControl1);
+    MonitorRecorder recorder;
+    cues.playCue("short.wav");
+    EXPECT_TRUE(hearsAnything(recorder)) << "a 30 ms cue stayed silent";
+}
+
+// A folder whose reads hang holds up neither the command that asked for the cue nor the next cue.
+TEST_F(AudioTest, CueWhoseFileNeverReadsHoldsUpNeitherTheCommandNorTheNextCue)
+{
+    const test::ToneFormat format { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
+    test::writeToneFile("stalled-first.wav", 660.0, 4.0, format);
+    test::writeToneFile("next.wav", 980.0, 2.0, format);
+    const test::StalledReads stalled;
+    MMControl MMControl1;
+    SoundCues cues(MMControl1);
+    MonitorRecorder recorder;
+    const double stalledMicroseconds = timedPlayCue(cues, "stalled-first.wav");
+    std::printf(
+        "[ figure   ] playCue of a file whose reads hang took %.1f us\n", stalledMicroseconds);
+    EXPECT_LT(stalledMicroseconds, std::chrono::microseconds(playCueLimit).count());
+    cues.playCue("next.wav");
+    EXPECT_TRUE(hears(recorder, 980.0, 660.0));
+}
+
+// A cue whose file arrives after the decode limit is given up: sounding then would be too late.
+TEST_F(AudioTest, CueReadTooLateIsGivenUpAndTheNextStillSounds)
+{
+    const test::ToneFormat format { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
+    test::writeToneFile("stalled-late.wav", 720.0, 4.0, format);
+    test::writeToneFile("after-late.wav", 840.0, 2.0, format);
+    MMControl MMControl1;
+    SoundCues cues(MMControl1);
+    MonitorRecorder recorder;
+    {
+        const test::StalledReads stalled;
+        cues.playCue("stalled-late.wav");
+        // Listening outlasts the decode limit while the read still hangs.
+        EXPECT_FALSE(hears(recorder, 720.0, 0.0, std::chrono::milliseconds(3000)));
+    }
+    EXPECT_FALSE(hears(recorder, 720.0, 0.0, std::chrono::milliseconds(2000)))
+        << "the cue sounded when its read came back, after the decode limit";
+    cues.playCue("after-late.wav");
+    EXPECT_TRUE(hears(recorder, 840.0, 720.0));
+}
+
+pid_t currentServer()
+{
+    const char* folder = std::getenv("MORVANE_PULSE_DIR");
+    if (folder == nullptr)
+        return -1;
+    pid_t pid = -1;
+    std::ifstream(fs::path(folder) / "server.pid") >> pid;
+    return pid;
+}
+
+// The server killed while a cue sounds and started again: the program answers meanwhile, and the
+// next cue finds the new server.
+TEST_F(AudioTest, CueAfterTheServerWasKilledAndStartedAgainSounds)
+{
+    const char* restart = std::getenv("MORVANE_PULSE_RESTART");
+    ASSERT_NE(restart, nullptr) << "run through tests/sound/with-pulse.sh";
+    const test::ToneFormat format { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
+    test::writeToneFile("before-kill.wav", 660.0, 6.0, format);
+    test::writeToneFile("after-kill.wav", 880.0, 2.0, format);
+    MMControl MMControl1;
+    SoundCues cues(MMControl1);
+    {
+        MonitorRecorder recorder;
+        cues.playCue("before-kill.wav");
+        ASSERT_TRUE(hears(recorder, 660.0));
+        ASSERT_EQ(kill(currentServer(), SIGKILL), 0);
+    }
+    const double withoutServer = timedPlayCue(cues, "after-kill.wav");
+    ASSERT_EQ(std::system(restart), 0) << "the server did not start again";
+    MonitorRecorder recorder;
+    const double withNewServer = timedPlayCue(cues, "after-kill.wav");
+    EXPECT_TRUE(hears(recorder, 880.0)) << "the cue after the restart never arrived";
+    std::printf(
+        "[ figure   ] playCue with the server gone took %.1f us, after its restart %.1f us\n",
+        withoutServer, withNewServer);
+    EXPECT_LT(withoutServer, std::chrono::microseconds(playCueLimit).count());
+    EXPECT_LT(withNewServer, std::chrono::microseconds(playCueLimit).count());
+}
+
+// A server that stops answering for 5 s while cues come in holds none of them up, and the cue after
+// it comes back sounds.
+TEST_F(AudioTest, ServerStoppedForFiveSecondsFreezesNothing)
+{
+    const test::ToneFormat format { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
+    test::writeToneFile("before-stop.wav", 660.0, 2.0, format);
+    test::writeToneFile("after-stop.wav", 980.0, 2.0, format);
+    MMControl MMControl1;
+    SoundCues cues(MMControl1);
+    MonitorRecorder recorder;
+    cues.playCue("before-stop.wav");
+    ASSERT_TRUE(hears(recorder, 660.0));
+    const pid_t server = currentServer();
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    double worst = 0.0;
+    int played = 0;
+    const auto stopped = Clock::now();
+    // A user clicking away, several cues a second, for as long as the server is stopped.
+    while (Clock::now() - stopped < std::chrono::seconds(5)) {
+        worst = std::max(
+            worst, timedPlayCue(cues, played % 2 ? "after-stop.wav" : "before-stop.wav"));
+        ++played;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(server, SIGCONT);
+    std::printf("[ figure   ] %d cues with the server stopped: the slowest playCue took %.1f us\n",
+        played, worst);
+    EXPECT_LT(worst, std::chrono::microseconds(playCueLimit).count());
+    cues.playCue("after-stop.wav");
+    EXPECT_TRUE(hears(recorder, 980.0, 660.0))
+        << "the cue after the server came back never arrived";
 }
 
 // The control must stay usable after a cue that could not be played.

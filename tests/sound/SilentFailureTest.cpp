@@ -3,6 +3,7 @@
 
 #include "MMControl.h"
 #include "SoundCues.h"
+#include "StalledReads.h"
 #include "ToneFile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,6 +69,9 @@ const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
 int playCueInChild(const char* fileName)
 {
     guardingCloses = true;
+    // Reads of "stalled.wav" never return in the child, not even while it exits.
+    static const auto* const stalled = new test::StalledReads;
+    static_cast<void>(stalled);
     MMControl MMControl1;
     SoundCues cues(MMControl1);
     const auto start = Clock::now();
@@ -156,6 +161,24 @@ void writeTruncatedWave(const std::string& name)
     fs::resize_file(name, 30);
 }
 
+// A LIST chunk whose sub-chunk claims nearly 4 GiB: libsndfile 1.2.0 loops on it for ever.
+void writeHangingWave(const std::string& name)
+{
+    const auto le = [](std::uint32_t value) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    const std::string list = "INFOABCD" + le(0xfffffff8u) + std::string(32, '\0');
+    const std::string format = le(16) + std::string("\x01\x00\x01\x00", 4) + le(8000) + le(16000)
+        + std::string("\x02\x00\x10\x00", 4);
+    const std::string wave = "WAVEfmt " + format + "LIST"
+        + le(static_cast<std::uint32_t>(list.size())) + list + "data" + le(64)
+        + std::string(64, '\0');
+    writeText(name, "RIFF" + le(static_cast<std::uint32_t>(wave.size())) + wave);
+}
+
 // A header whose chunk sizes point far beyond the file, followed by noise.
 void writeCorruptWave(const std::string& name)
 {
@@ -204,6 +227,9 @@ const BadCue badCues[] = {
     { "DanglingLink", "dangling.wav",
         [](const std::string& f) { fs::create_symlink("nowhere.wav", f); } },
     { "EmptyName", "", [](const std::string&) {} },
+    { "ListChunkThatHangsTheDecoder", "hanging.wav", writeHangingWave },
+    { "FileWhoseReadsNeverReturn", "stalled.wav",
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); } },
 };
 
 class SilentFailureTest : public testing::TestWithParam<BadCue> {

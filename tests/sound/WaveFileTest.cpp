@@ -1,0 +1,262 @@
+// The chunk walker and the decoder on layouts built byte by byte: each row changes one thing in an
+// otherwise playable file.
+
+#include "WaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put(Bytes& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void put(Bytes& bytes, const std::string& text)
+{
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+Bytes chunk(const std::string& id, const Bytes& body, std::uint32_t size)
+{
+    Bytes bytes;
+    put(bytes, id);
+    put(bytes, size, 4);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+Bytes chunk(const std::string& id, const Bytes& body)
+{
+    Bytes bytes = chunk(id, body, static_cast<std::uint32_t>(body.size()));
+    if (body.size() % 2 != 0)
+        bytes.push_back(0);
+    return bytes;
+}
+
+Bytes format(std::uint32_t code, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits)
+{
+    Bytes body;
+    put(body, code, 2);
+    put(body, channels, 2);
+    put(body, rate, 4);
+    put(body, rate * channels * bits / 8, 4);
+    put(body, channels * bits / 8, 2);
+    put(body, bits, 2);
+    return chunk("fmt ", body);
+}
+
+Bytes pcm16(std::size_t frames)
+{
+    Bytes body;
+    for (std::size_t i = 0; i < frames; ++i)
+        put(body, static_cast<std::uint32_t>(i * 97) & 0x3fff, 2);
+    return chunk("data", body);
+}
+
+Bytes riff(const std::vector<Bytes>& chunks, std::int64_t sizeChange = 0)
+{
+    Bytes wave;
+    put(wave, "WAVE");
+    for (const Bytes& c : chunks)
+        wave.insert(wave.end(), c.begin(), c.end());
+    Bytes bytes;
+    put(bytes, "RIFF");
+    put(bytes, static_cast<std::uint32_t>(static_cast<std::int64_t>(wave.size()) + sizeChange), 4);
+    bytes.insert(bytes.end(), wave.begin(), wave.end());
+    return bytes;
+}
+
+Bytes list(const std::vector<Bytes>& subChunks, std::int64_t sizeChange = 0)
+{
+    Bytes body;
+    put(body, "INFO");
+    for (const Bytes& c : subChunks)
+        body.insert(body.end(), c.begin(), c.end());
+    return chunk("LIST", body,
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(body.size()) + sizeChange));
+}
+
+const Bytes fmt16 = format(1, 1, 8000, 16);
+
+struct Layout {
+    const char* name;
+    std::function<Bytes()> make;
+    bool playable;
+};
+
+void PrintTo(const Layout& layout, std::ostream* out)
+{
+    *out << layout.name;
+}
+
+const Layout layouts[] = {
+    { "Plain",
+        [] {
+            return riff({ fmt16, pcm16(100) });
+        },
+        true },
+    { "WithInfoList",
+        [] {
+            return riff({ fmt16, list({ chunk("INAM", { 'p', 'i', 'n' }) }), pcm16(100) });
+        },
+        true },
+    { "OddChunkPadMissingAtTheEnd",
+        [] {
+            Bytes bytes = riff({ fmt16, pcm16(100), chunk("junk", { 1, 2, 3 }) }, -1);
+            bytes.pop_back();
+            return bytes;
+        },
+        true },
+    { "BytesAfterTheRiffChunkIgnored",
+        [] {
+            Bytes bytes = riff({ fmt16, pcm16(100) });
+            const Bytes hanging = list({ chunk("ABCD", {}, 0xfffffff8u) });
+            bytes.insert(bytes.end(), hanging.begin(), hanging.end());
+            return bytes;
+        },
+        true },
+    { "ListSubChunkNear4GiB",
+        [] {
+            return riff({ fmt16, list({ chunk("ABCD", Bytes(32), 0xfffffff8u) }), pcm16(32) });
+        },
+        false },
+    { "ListSubChunkBeyondItsList",
+        [] {
+            return riff({ fmt16, list({ chunk("INAM", { 'a', 'b' }, 6) }), pcm16(32),
+                chunk("junk", Bytes(8)) });
+        },
+        false },
+    { "ListTooShortForItsType",
+        [] {
+            return riff({ fmt16, chunk("LIST", { 'I', 'N' }), pcm16(32) });
+        },
+        false },
+    { "ChunkBeyondTheRiffChunk",
+        [] {
+            return riff({ fmt16, chunk("data", Bytes(64), 66) }, -2);
+        },
+        false },
+    { "RiffSizeBeyondTheFile",
+        [] {
+            return riff({ fmt16, pcm16(100) }, 2);
+        },
+        false },
+    { "HeaderCutInTheMiddle",
+        [] {
+            Bytes bytes = riff({ fmt16, pcm16(100) }, 4);
+            put(bytes, "junk");
+            return bytes;
+        },
+        false },
+    { "DataBeforeFormat",
+        [] {
+            return riff({ pcm16(100), fmt16 });
+        },
+        false },
+    { "NoData", [] { return riff({ fmt16 }); }, false },
+    { "EmptyData",
+        [] {
+            return riff({ fmt16, chunk("data", {}) });
+        },
+        false },
+    { "TwoFormats",
+        [] {
+            return riff({ fmt16, fmt16, pcm16(100) });
+        },
+        false },
+    { "TwoData",
+        [] {
+            return riff({ fmt16, pcm16(100), pcm16(100) });
+        },
+        false },
+    { "ImaAdpcm",
+        [] {
+            return riff({ format(0x11, 1, 8000, 4), pcm16(100) });
+        },
+        false },
+    { "NoChannels",
+        [] {
+            return riff({ format(1, 0, 8000, 16), pcm16(100) });
+        },
+        false },
+    { "ZeroRate",
+        [] {
+            return riff({ format(1, 1, 0, 16), pcm16(100) });
+        },
+        false },
+    { "TwelveBits",
+        [] {
+            return riff({ format(1, 1, 8000, 12), pcm16(100) });
+        },
+        false },
+    { "Aiff",
+        [] {
+            Bytes b = riff({ fmt16, pcm16(100) });
+            b[8] = 'A';
+            b[9] = 'I';
+            b[10] = 'F';
+            b[11] = 'F';
+            return b;
+        },
+        false },
+    { "LongerThanAMinute",
+        [] {
+            return riff({ format(1, 1, 100, 16), pcm16(6000) });
+        },
+        false },
+    { "JustUnderAMinute",
+        [] {
+            return riff({ format(1, 1, 100, 16), pcm16(5999) });
+        },
+        true },
+};
+
+class WaveLayoutTest : public testing::TestWithParam<Layout> { };
+
+TEST_P(WaveLayoutTest, DecodedOnlyWhenEveryChunkFits)
+{
+    const Layout& layout = GetParam();
+    const Bytes bytes = layout.make();
+    const auto cue = decodeWave(bytes);
+    EXPECT_EQ(cue != nullptr, layout.playable);
+    if (cue && layout.playable) {
+        EXPECT_EQ(cue->channels, 1);
+        EXPECT_GT(cue->frames(), 0U);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WaveLayoutTest, testing::ValuesIn(layouts),
+    [](const testing::TestParamInfo<Layout>& info) { return info.param.name; });
+
+// The samples come out as written, scaled, in whole frames.
+TEST(WaveDecodeTest, StereoSamplesKeepTheirOrderAndScale)
+{
+    Bytes body;
+    put(body, 0x4000, 2); // left: half
+    put(body, 0xc000, 2); // right: minus half
+    put(body, 0x0000, 2);
+    put(body, 0x7fff, 2);
+    const Bytes bytes = riff({ format(1, 2, 44100, 16), chunk("data", body) });
+    const auto cue = decodeWave(bytes);
+    ASSERT_TRUE(cue);
+    EXPECT_EQ(cue->sampleRate, 44100);
+    EXPECT_EQ(cue->channels, 2);
+    ASSERT_EQ(cue->frames(), 2U);
+    EXPECT_FLOAT_EQ(cue->samples[0], 0.5F);
+    EXPECT_FLOAT_EQ(cue->samples[1], -0.5F);
+    EXPECT_FLOAT_EQ(cue->samples[2], 0.0F);
+    EXPECT_NEAR(cue->samples[3], 1.0F, 1e-4);
+}
+
+} // namespace
+} // namespace morvane
