@@ -1,10 +1,12 @@
 #include "ExperimentRig.h"
+#include "Steps.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvane;
 using namespace morvane::test;
+using namespace morvane::test::steps;
 
 namespace {
 
@@ -23,8 +25,8 @@ Snapshot snapshot(const ExperimentRig& rig)
 
 struct Row {
     const char* name;
-    std::function<void(ExperimentRig&)> before;
-    std::function<void(ExperimentRig&)> action;
+    Step before;
+    Step action;
     const char* expected; // '1' on, '0' off, '-' unchanged
 };
 
@@ -49,44 +51,20 @@ TEST_P(EnabledState, MatchesTheTable)
     }
 }
 
-void nothing(ExperimentRig&) { }
-void running(ExperimentRig& rig)
-{
-    rig.experiment.Command4_Click();
-}
-void resting(ExperimentRig& rig)
-{
-    rig.playTosses(1);
-}
-void lastSpin(ExperimentRig& rig)
-{
-    rig.playTosses(99);
-    rig.experiment.Timer3_Timer();
-}
-void paused(ExperimentRig& rig)
-{
-    running(rig);
-    rig.clock.advance(300);
-    rig.experiment.Command5_Click();
-}
+const Step resting = restingAfter(1);
 
 INSTANTIATE_TEST_SUITE_P(Actions, EnabledState,
-    ::testing::Values(Row { "AutoStartFromFresh", nothing, running, "100010111" },
-        Row { "AutoStartFromPaused", paused, running, "100010111" },
-        Row { "Timer3Tick", resting, [](auto& r) { r.experiment.Timer3_Timer(); }, "100010111" },
-        Row { "Timer2TickRunNotComplete", running, [](auto& r) { r.experiment.Timer2_Timer(); },
-            "01-1--00-" },
-        Row { "Timer2TickFillingColumn100", lastSpin, [](auto& r) { r.experiment.Timer2_Timer(); },
-            "011000000" },
-        Row { "AutoStopWhileSpinning", running, [](auto& r) { r.experiment.Command5_Click(); },
-            "-11111000" },
-        Row { "AutoStopInARest", resting, [](auto& r) { r.experiment.Command5_Click(); },
-            "-11111000" },
-        Row { "AutoStopWhilePausedChangesNothing", paused,
-            [](auto& r) { r.experiment.Command5_Click(); }, "---------" },
-        Row { "InitInARest", resting, [](auto& r) { r.experiment.Command2_Click(); }, "0-11--000" },
-        Row { "InitWhenFresh", nothing, [](auto& r) { r.experiment.Command2_Click(); },
-            "0-11--000" }),
+    ::testing::Values(Row { "AutoStartFromFresh", fresh, clickAutoStart, "100010111" },
+        Row { "AutoStartFromPaused", pausedWhileSpinning, clickAutoStart, "100010111" },
+        Row { "Timer3Tick", resting, timer3Tick, "100010111" },
+        Row { "Timer2TickRunNotComplete", spinning, timer2Tick, "01-1--00-" },
+        Row { "Timer2TickFillingColumn100", spinningForColumn100, timer2Tick, "011000000" },
+        Row { "AutoStopWhileSpinning", spinning, clickAutoStop, "-11111000" },
+        Row { "AutoStopInARest", resting, clickAutoStop, "-11111000" },
+        Row {
+            "AutoStopWhilePausedChangesNothing", pausedWhileSpinning, clickAutoStop, "---------" },
+        Row { "InitInARest", resting, clickInit, "0-11--000" },
+        Row { "InitWhenFresh", fresh, clickInit, "0-11--000" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ExperimentRig.h"
+#include "Steps.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 using namespace morvane;
 using namespace morvane::test;
+using namespace morvane::test::steps;
 
 namespace {
 
@@ -53,8 +55,6 @@ Ops init()
               "disable Timer2", "disable Timer3" };
 }
 
-using Step = std::function<void(ExperimentRig&)>;
-
 struct OrderCase {
     const char* name;
     Step before;
@@ -67,21 +67,14 @@ void PrintTo(const OrderCase& c, std::ostream* os)
     *os << c.name;
 }
 
-void fresh(ExperimentRig&) { }
-void spinning(ExperimentRig& rig)
-{
-    rig.experiment.Command4_Click();
-}
 void restingAfterFrontAndBack(ExperimentRig& rig)
 {
     rig.random.draws = { 0.1f, 0.9f };
     rig.playTosses(2);
 }
-void spinningForColumn100(ExperimentRig& rig)
+void backsFromNowOn(ExperimentRig& rig)
 {
     rig.random.fallback = 0.9f;
-    rig.playTosses(99);
-    rig.experiment.Timer3_Timer();
 }
 void drawsFront(ExperimentRig& rig)
 {
@@ -91,43 +84,6 @@ void drawsBack(ExperimentRig& rig)
 {
     rig.random.draws = { 0.5f };
 }
-Step then(const Step& first, const Step& second)
-{
-    return [=](ExperimentRig& rig) {
-        first(rig);
-        second(rig);
-    };
-}
-
-void clickAutoStart(ExperimentRig& rig)
-{
-    rig.experiment.Command4_Click();
-}
-void clickAutoStop(ExperimentRig& rig)
-{
-    rig.experiment.Command5_Click();
-}
-void clickInit(ExperimentRig& rig)
-{
-    rig.experiment.Command2_Click();
-}
-void tossStep(ExperimentRig& rig)
-{
-    rig.experiment.Command1_Click();
-}
-void timer1Tick(ExperimentRig& rig)
-{
-    rig.experiment.Timer1_Timer();
-}
-void timer2Tick(ExperimentRig& rig)
-{
-    rig.experiment.Timer2_Timer();
-}
-void timer3Tick(ExperimentRig& rig)
-{
-    rig.experiment.Timer3_Timer();
-}
-
 class HandlerOrder : public ::testing::TestWithParam<OrderCase> { };
 
 TEST_P(HandlerOrder, SetsTheControlsInItsOrder)
@@ -160,9 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Handlers, HandlerOrder,
         OrderCase { "Timer2TickOnColumn3",
             then(then(restingAfterFrontAndBack, timer3Tick), drawsBack), timer2Tick,
             tossWrites(3, false, "-1") + stopsTheFlip + coinStop },
-        OrderCase { "TossStepFillingColumn100", then(spinningForColumn100, drawsFront), tossStep,
+        OrderCase { "TossStepFillingColumn100",
+            then(then(backsFromNowOn, spinningForColumn100), drawsFront), tossStep,
             tossWrites(100, true, "-98") + completes + stopsTheFlip },
-        OrderCase { "Timer2TickFillingColumn100", then(spinningForColumn100, drawsBack), timer2Tick,
+        OrderCase { "Timer2TickFillingColumn100",
+            then(then(backsFromNowOn, spinningForColumn100), drawsBack), timer2Tick,
             tossWrites(100, false, "-100") + completes + stopsTheFlip + coinStop },
         OrderCase { "InitWhenFresh", fresh, clickInit, init() },
         // The front shows after Init even when the last toss left the back on screen.
