@@ -1,3 +1,4 @@
+#include "EnabledStateOracle.h"
 #include "ExperimentRig.h"
 #include "Steps.h"
 
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace morvane;
@@ -23,26 +25,49 @@ Ops operator+(Ops a, const Ops& b)
     return a;
 }
 
-const Ops autoStart { "enable Command1", "disable Command2", "disable Command3", "disable Command4",
-    "enable Command5", "disable Command6", "enable Timer1", "enable Timer2", "enable Timer3" };
+// The switches an event sets, in the order given here, each on or off as the enabled-state
+// oracle has it for that event; the orders are this test's, the states the oracle's.
+using Control = std::variant<Button, Timer>;
+Ops switched(Event event, std::initializer_list<Control> order)
+{
+    Ops ops;
+    for (const Control& control : order) {
+        const int index = std::visit([](auto c) { return switchIndex(c); }, control);
+        const std::optional<bool> on = setBy(event, index);
+        const std::string name = std::visit([](auto c) { return test::name(c); }, control);
+        if (!on)
+            ADD_FAILURE() << "the oracle's row leaves " << name << " alone";
+        ops.push_back((on.value_or(false) ? "enable " : "disable ") + name);
+    }
+    return ops;
+}
 
-const Ops autoStop { "disable Timer1", "disable Timer2", "disable Timer3", "enable Command2",
-    "enable Command3", "enable Command4", "enable Command5", "enable Command6" };
+using B = Button;
+using T = Timer;
+
+const Ops autoStart = switched(Event::AutoStart,
+    { B::Command1, B::Command2, B::Command3, B::Command4, B::Command5, B::Command6, T::Timer1,
+        T::Timer2, T::Timer3 });
+
+const Ops autoStop = switched(Event::AutoStop,
+    { T::Timer1, T::Timer2, T::Timer3, B::Command2, B::Command3, B::Command4, B::Command5,
+        B::Command6 });
 
 // Steps 1 to 7 of the toss: buttons, both coins hidden, colour, balance, face, drawn coin.
 Ops tossWrites(int column, bool front, const std::string& balance)
 {
     const std::string cell = std::to_string(column);
-    return { "disable Command1", "enable Command2", "enable Command4", "hide coin(1)",
-        "hide coin(2)", "colour Labme(" + cell + ") = " + (front ? "0,0,255" : "255,0,0"),
-        "tm(" + cell + ") = " + balance, "Labme(" + cell + ") = " + (front ? "表" : "裏"),
-        front ? "show coin(1)" : "show coin(2)" };
+    return switched(Event::Toss, { B::Command1, B::Command2, B::Command4 })
+        + Ops { "hide coin(1)", "hide coin(2)",
+              "colour Labme(" + cell + ") = " + (front ? "0,0,255" : "255,0,0"),
+              "tm(" + cell + ") = " + balance, "Labme(" + cell + ") = " + (front ? "表" : "裏"),
+              front ? "show coin(1)" : "show coin(2)" };
 }
 
-const Ops completes { "enable Command3", "disable Command4", "disable Command5", "disable Timer1",
-    "disable Timer2", "disable Timer3" };
-const Ops stopsTheFlip { "disable Timer1" };
-const Ops coinStop { "disable Timer1", "disable Timer2" };
+const Ops completes = switched(
+    Event::LastToss, { B::Command3, B::Command4, B::Command5, T::Timer1, T::Timer2, T::Timer3 });
+const Ops stopsTheFlip = switched(Event::Toss, { T::Timer1 });
+const Ops coinStop = switched(Event::Toss, { T::Timer1, T::Timer2 });
 
 Ops init()
 {
@@ -51,8 +76,8 @@ Ops init()
         ops = ops
             + Ops { "Labme(" + std::to_string(k) + ") = ", "tm(" + std::to_string(k) + ") = " };
     return ops
-        + Ops { "disable Command1", "enable Command3", "enable Command4", "disable Timer1",
-              "disable Timer2", "disable Timer3" };
+        + switched(Event::Init,
+            { B::Command1, B::Command3, B::Command4, T::Timer1, T::Timer2, T::Timer3 });
 }
 
 struct OrderCase {
