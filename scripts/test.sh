@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lints and runs every test: the plain build, its lint
-# (clang-format, clang-tidy, shellcheck) and its tests, then the same suite under
-# AddressSanitizer, LeakSanitizer and UBSan, and a minute of fuzzing the wave path (clang,
-# libFuzzer). Tests that need a display or a sound server start their own private Xvfb or
-# PulseAudio and stop it again.
+# Installs what is missing, builds, runs every test and lints: the plain build and its tests
+# first, so that a failure shows early, then the lint (clang-format, clang-tidy, shellcheck),
+# then the same suite under AddressSanitizer, LeakSanitizer and UBSan, and a minute of fuzzing
+# the wave path (clang, libFuzzer). Tests that need a display or a sound server start their own
+# private Xvfb or PulseAudio and stop it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 echo "== default"
 scripts/build.sh default
-scripts/lint.sh build/default
 ctest --preset default -j "$(nproc)"
+scripts/lint.sh build/default
 echo "== asan"
 scripts/build.sh asan
 ctest --preset asan -j "$(nproc)"

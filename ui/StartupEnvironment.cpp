@@ -40,9 +40,9 @@ bool isSocket(const QString& path)
     return stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-QByteArray machineId()
+QByteArray machineId(std::span<const char* const> files)
 {
-    for (const char* path : { "/etc/machine-id", "/var/lib/dbus/machine-id" }) {
+    for (const char* path : files) {
         QFile file(QString::fromLatin1(path));
         if (file.open(QIODevice::ReadOnly))
             return file.readLine().trimmed();
@@ -51,9 +51,9 @@ QByteArray machineId()
 }
 
 // dbus-launch --autolaunch notes each bus it starts in ~/.dbus/session-bus/MACHINE-DISPLAY.
-bool autolaunchedBusRecorded()
+bool autolaunchedBusRecorded(std::span<const char* const> machineIdFiles)
 {
-    const QByteArray machine = machineId();
+    const QByteArray machine = machineId(machineIdFiles);
     if (machine.isEmpty())
         return true; // cannot tell, so let libdbus look as it always does
     const QDir records(QDir::homePath() + QStringLiteral("/.dbus/session-bus"));
@@ -63,12 +63,12 @@ bool autolaunchedBusRecorded()
 
 } // namespace
 
-void prepareStartupEnvironment()
+void prepareStartupEnvironment(std::span<const char* const> machineIdFiles)
 {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QString userBus = userBusPath();
-    if (isSocket(userBus) || autolaunchedBusRecorded())
+    if (isSocket(userBus) || autolaunchedBusRecorded(machineIdFiles))
         return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busAddressValue(QFile::encodeName(userBus)));
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <span>
+
 namespace morvane {
+
+// Where libdbus reads this machine's id; the first file found counts.
+inline constexpr const char* systemMachineIdFiles[] { "/etc/machine-id",
+    "/var/lib/dbus/machine-id" };
 
 // Before QApplication exists: where no session bus is to be found, Qt's first accessibility
 // query would make libdbus fork dbus-launch, and wait for it, at every start. Points libdbus at
 // the user bus's usual place instead, where connecting fails at once. Leaves everything as it
 // is when a session bus is given, is at that place, or was autolaunched for this machine before
 // (a screen reader on a desktop without a session bus finds its bus that way).
-void prepareStartupEnvironment();
+void prepareStartupEnvironment(std::span<const char* const> machineIdFiles = systemMachineIdFiles);
 
 // After QApplication and installFontSubstitutes(): whether any face draws the table's text.
 // fontconfig lists generic aliases even with no font files behind them, so this asks for the

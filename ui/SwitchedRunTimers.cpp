@@ -4,17 +4,13 @@
 
 namespace morvane {
 
-SwitchedRunTimers::SwitchedRunTimers(QObject* owner)
+SwitchedRunTimers::SwitchedRunTimers(QObject* owner, Now now)
 {
     for (int i = 0; i < timerCount; ++i) {
         const auto t = static_cast<Timer>(i + 1);
         auto* timer = new SwitchedTimer(
-            intervalMs(t),
-            [this, t] {
-                if (onTick_)
-                    onTick_(t);
-            },
-            owner);
+            intervalMs(t), [this, t](SwitchedTimer::Clock::time_point due) { deliver(t, due); },
+            owner, now);
         timer->setObjectName(QStringLiteral("Timer%1").arg(i + 1));
         timers_[static_cast<std::size_t>(i)] = timer;
     }
@@ -27,9 +23,19 @@ SwitchedRunTimers::~SwitchedRunTimers()
         delete timer;
 }
 
+void SwitchedRunTimers::deliver(Timer t, SwitchedTimer::Clock::time_point due)
+{
+    if (!onTick_)
+        return;
+    const auto outer = handlingDue_;
+    handlingDue_ = due;
+    onTick_(t);
+    handlingDue_ = outer;
+}
+
 void SwitchedRunTimers::setEnabled(Timer t, bool enabled)
 {
-    timer(t)->setEnabled(enabled);
+    timer(t)->setEnabled(enabled, handlingDue_);
 }
 
 bool SwitchedRunTimers::isEnabled(Timer t) const

@@ -7,9 +7,7 @@ namespace morvane {
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-thread_local std::optional<SwitchedTimer::Clock::time_point> SwitchedTimer::handlingTickDue_;
-
-SwitchedTimer::SwitchedTimer(int intervalMs, std::function<void()> onTick, QObject* parent, Now now)
+SwitchedTimer::SwitchedTimer(int intervalMs, TickHandler onTick, QObject* parent, Now now)
     : QObject(parent)
     , timer_(this)
     , onTick_(std::move(onTick))
@@ -22,7 +20,7 @@ SwitchedTimer::SwitchedTimer(int intervalMs, std::function<void()> onTick, QObje
     connect(&timer_, &QTimer::timeout, this, &SwitchedTimer::deliver);
 }
 
-void SwitchedTimer::setEnabled(bool enabled)
+void SwitchedTimer::setEnabled(bool enabled, std::optional<Clock::time_point> from)
 {
     if (enabled == enabled_)
         return;
@@ -32,7 +30,7 @@ void SwitchedTimer::setEnabled(bool enabled)
         return;
     }
     const Clock::time_point now = now_();
-    const Clock::time_point origin = handlingTickDue_.value_or(now);
+    const Clock::time_point origin = from.value_or(now);
     const milliseconds lag
         = std::clamp(duration_cast<milliseconds>(now - origin), milliseconds(0), interval_);
     // The shortened first period is put back at the first tick.
@@ -55,10 +53,7 @@ void SwitchedTimer::deliver()
         if (nextDue_ < now) // Qt skips ticks it was too late for
             nextDue_ = now + interval_;
     }
-    const auto outer = handlingTickDue_;
-    handlingTickDue_ = due;
-    onTick_();
-    handlingTickDue_ = outer;
+    onTick_(due);
 }
 
 } // namespace morvane

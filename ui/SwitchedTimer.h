@@ -10,19 +10,22 @@ namespace morvane {
 
 // A periodic timer with an on/off switch. Switching it off drops any tick already due, and
 // switching it on while on keeps its phase, so a cycle that re-enables itself never drifts.
-// A timer switched on from inside another timer's tick is scheduled from the moment that tick
-// fell due, not from when its handler got to run, so the lateness of one step of the cycle is
-// not added to the next.
+// Each tick hands its handler the moment it fell due; a timer switched on with that moment is
+// scheduled from it, not from when the handler got to run, so the lateness of one step of the
+// cycle is not added to the next.
 class SwitchedTimer : public QObject {
     Q_OBJECT
 public:
     using Clock = std::chrono::steady_clock;
     using Now = Clock::time_point (*)();
 
-    SwitchedTimer(int intervalMs, std::function<void()> onTick, QObject* parent = nullptr,
-        Now now = &Clock::now);
+    using TickHandler = std::function<void(Clock::time_point due)>;
 
-    void setEnabled(bool enabled);
+    SwitchedTimer(
+        int intervalMs, TickHandler onTick, QObject* parent = nullptr, Now now = &Clock::now);
+
+    // `from`: when the tick whose handler switches this timer on fell due, if any.
+    void setEnabled(bool enabled, std::optional<Clock::time_point> from = std::nullopt);
     bool isEnabled() const { return enabled_; }
     int interval() const { return static_cast<int>(interval_.count()); }
     // When the next tick falls due while enabled, on the clock the timer was given.
@@ -32,14 +35,11 @@ private:
     void deliver();
 
     QTimer timer_;
-    std::function<void()> onTick_;
+    TickHandler onTick_;
     Now now_;
     std::chrono::milliseconds interval_;
     Clock::time_point nextDue_ {};
     bool enabled_ = false;
-
-    // When the tick being handled fell due; empty outside tick handlers.
-    static thread_local std::optional<Clock::time_point> handlingTickDue_;
 };
 
 } // namespace morvane

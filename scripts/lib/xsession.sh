@@ -23,10 +23,9 @@
 #       that came too early for the program (under load, before its window took input) is
 #       given again.
 #
-# The display number is taken with Xvfb's own lock file (/tmp/.X<n>-lock), which the server
-# holds from before its sockets exist until after they are gone, so two runs can never share
-# a number, nor can a server on its way out remove the socket of the next one. The server
-# never resets: by default the X server resets whenever its last client disconnects, and a
+# Xvfb takes the display number itself (-displayfd), under its own lock file, so two runs can
+# never share a number, nor can a server on its way out remove the socket of the next one. The
+# server never resets: by default the X server resets whenever its last client disconnects, and a
 # client that connects during that reset is turned away ("could not connect to display"); a
 # short-lived client such as the AT-SPI bus launcher or a readiness probe triggers exactly that.
 
@@ -155,45 +154,30 @@ _xsession_await() {
     _xsession_fail "$name ended while starting, status $status" "$log"
 }
 
-# Ready once the lock names our server and the display answers our cookie.
+# Ready once the server has written its display number: it does so after its sockets listen.
 _xsession_x_ready() {
-    local pid=$1 number=$2 owner
-    read -r owner <"/tmp/.X$number-lock" 2>/dev/null || return 1
-    [[ $owner == "$pid" ]] && xdpyinfo >/dev/null 2>&1
+    [[ -s $1 ]] && read -r _xsession_number <"$1" && [[ $_xsession_number =~ ^[0-9]+$ ]]
 }
 
 _xsession_start_x() {
-    local size=$1 attempt number cookie pid status log=$XSESSION_DIR/xvfb.log
+    local size=$1 number_file=$XSESSION_DIR/display pid
     export XAUTHORITY=$XSESSION_DIR/Xauthority
-    for ((attempt = 1; attempt <= 20; attempt++)); do
-        # Away from the low numbers desktops and other tools pick.
-        number=$((1000 + (RANDOM * 32768 + RANDOM) % 30000))
-        [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-        cookie=$(mcookie)
-        : >"$XAUTHORITY"
-        xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie" || {
-            _xsession_fail "xauth could not write $XAUTHORITY"
-            return 1
-        }
-        export DISPLAY=:$number
-        Xvfb ":$number" -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "$size" \
-            >"$log" 2>&1 &
-        pid=$!
-        xsession_track "$pid"
-        if ! xsession_wait "$XSESSION_TIMEOUT" "an answer on $DISPLAY" \
-            _xsession_ended_or "$pid" _xsession_x_ready "$pid" "$number" 2>/dev/null; then
-            _xsession_fail "Xvfb: no answer on $DISPLAY within $XSESSION_TIMEOUT s" "$log"
-            return 1
-        fi
-        kill -0 "$pid" 2>/dev/null && return 0
-        unset '_xsession_stack[-1]'
-        wait "$pid" 2>/dev/null && status=0 || status=$?
-        # Someone else took the number between our look and the server's own lock.
-        grep -q -e 'already active' -e 'already running' "$log" && continue
-        _xsession_fail "Xvfb ended while starting on $DISPLAY, status $status" "$log"
+    # One cookie for any display number (wildcard family, no address, no number), since the
+    # server picks the number itself; the name is MIT-MAGIC-COOKIE-1 in hex.
+    : >"$XAUTHORITY"
+    echo "ffff 0000 0000 0012 4d49542d4d414749432d434f4f4b49452d31 0010 $(mcookie)" |
+        xauth -q -f "$XAUTHORITY" nmerge - || {
+        _xsession_fail "xauth could not write $XAUTHORITY"
         return 1
-    done
-    _xsession_fail "no free display number after 20 tries" "$log"
+    }
+    Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 "$size" \
+        3>"$number_file" >"$XSESSION_DIR/xvfb.log" 2>&1 &
+    pid=$!
+    xsession_track "$pid"
+    _xsession_await Xvfb "$pid" "$XSESSION_DIR/xvfb.log" "a display number" \
+        _xsession_x_ready "$number_file" || return 1
+    export DISPLAY=:$_xsession_number
+    _xsession_await Xvfb "$pid" "$XSESSION_DIR/xvfb.log" "an answer on $DISPLAY" xdpyinfo
 }
 
 _xsession_wm_ready() {

@@ -5,7 +5,10 @@
 word=$1
 shift
 err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+# Qt warns on stderr when it lacks a runtime folder; a private one leaves only the program's line.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$err" "$XDG_RUNTIME_DIR"' EXIT
 # No core files from the refusing program; dash, the sh here, has ulimit -c.
 # shellcheck disable=SC3045
 ulimit -c 0

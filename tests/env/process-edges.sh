@@ -18,6 +18,9 @@ fail() {
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Qt warns on stderr when it lacks a runtime folder; a private one leaves only the program's lines.
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # As coreutils do: status 2 and one line on stderr when the answer did not reach stdout.
 for option in --help --version; do

@@ -1,10 +1,12 @@
 #include "ExperimentRig.h"
+#include "Steps.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvane;
 using namespace morvane::test;
+using namespace morvane::test::steps;
 
 namespace {
 
@@ -12,8 +14,8 @@ namespace {
 // the box it announces, or an end of the program without the OK, would change these logs.
 struct CommandCase {
     const char* name;
-    std::function<void(ExperimentRig&)> before;
-    std::function<void(ExperimentRig&)> action;
+    Step before;
+    Step action;
     std::vector<std::string> log;
     bool ended;
 };
@@ -38,27 +40,9 @@ TEST_P(Command, PlaysItsCueFirstThenActsInOrder)
     EXPECT_EQ(rig.state().change, before.change);
 }
 
-void fresh(ExperimentRig&) { }
-void paused(ExperimentRig& rig)
-{
-    rig.playTosses(3);
-    rig.experiment.Command5_Click();
-}
-void help(ExperimentRig& rig)
-{
-    rig.experiment.Command6_Click();
-}
-void exitCommand(ExperimentRig& rig)
-{
-    rig.experiment.Command3_Click();
-}
 void closeRequest(ExperimentRig& rig)
 {
     rig.experiment.Form1_CloseRequest();
-}
-void running(ExperimentRig& rig)
-{
-    rig.playTosses(2);
 }
 void closeNotAnsweredOk(ExperimentRig& rig)
 {
@@ -68,7 +52,7 @@ void closeNotAnsweredOk(ExperimentRig& rig)
 void exitNotAnsweredOk(ExperimentRig& rig)
 {
     rig.view.exitAnswer = BoxAnswer::Other;
-    rig.experiment.Command3_Click();
+    clickExit(rig);
 }
 
 const std::vector<std::string> helpLog { "cue pinpon.wav", "show help window" };
@@ -76,18 +60,18 @@ const std::vector<std::string> exitLog { "cue endpinpon.wav", "exit box", "disab
     "disable Timer2", "disable Timer3", "end program" };
 
 INSTANTIATE_TEST_SUITE_P(HelpAndExit, Command,
-    ::testing::Values(CommandCase { "HelpWhenFresh", fresh, help, helpLog, false },
-        CommandCase { "HelpWhenPausedLeavesTheRun", paused, help, helpLog, false },
-        CommandCase { "ExitEndsOnOk", fresh, exitCommand, exitLog, true },
-        CommandCase { "ExitAfterAPausedRun", paused, exitCommand, exitLog, true },
+    ::testing::Values(CommandCase { "HelpWhenFresh", fresh, clickHelp, helpLog, false },
+        CommandCase { "HelpWhenPausedLeavesTheRun", pausedAfter(3), clickHelp, helpLog, false },
+        CommandCase { "ExitEndsOnOk", fresh, clickExit, exitLog, true },
+        CommandCase { "ExitAfterAPausedRun", pausedAfter(3), clickExit, exitLog, true },
         CommandCase { "ExitGoesOnWithoutOk", fresh, exitNotAnsweredOk,
             { "cue endpinpon.wav", "exit box" }, false },
         // A close from the window manager is Exit while Exit is enabled, and nothing during a
         // run, when Exit is disabled.
         CommandCase { "CloseRequestWhenFreshIsExit", fresh, closeRequest, exitLog, true },
-        CommandCase { "CloseRequestAfterAPausedRunIsExit", paused, closeRequest, exitLog, true },
-        CommandCase { "CloseRequestWithHelpOpenIsExit", help, closeRequest, exitLog, true },
-        CommandCase { "CloseRequestDuringARunIsRefused", running, closeRequest, {}, false },
+        CommandCase { "CloseRequestAfterAPausedRunIsExit", pausedAfter(3), closeRequest, exitLog, true },
+        CommandCase { "CloseRequestWithHelpOpenIsExit", clickHelp, closeRequest, exitLog, true },
+        CommandCase { "CloseRequestDuringARunIsRefused", restingAfter(2), closeRequest, {}, false },
         CommandCase { "CloseRequestGoesOnWithoutOk", fresh, closeNotAnsweredOk,
             { "cue endpinpon.wav", "exit box" }, false }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include "ExperimentRig.h"
+#include "Steps.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -6,12 +7,13 @@
 
 using namespace morvane;
 using namespace morvane::test;
+using namespace morvane::test::steps;
 
 namespace {
 
 struct InitCase {
     const char* name;
-    std::function<void(ExperimentRig&)> before;
+    Step before;
     bool autoStopAfter;
     bool helpAfter;
 };
@@ -54,17 +56,11 @@ TEST_P(Init, ClearsTheRunAndLeavesItsOwnButtonsAlone)
     EXPECT_EQ(rig.ticks.size(), ticks) << "a timer ticked after Init";
 }
 
-void paused(ExperimentRig& rig)
-{
-    rig.playTosses(5);
-    rig.experiment.Command5_Click();
-}
-
 INSTANTIATE_TEST_SUITE_P(From, Init,
-    ::testing::Values(InitCase { "Fresh", [](auto&) {}, false, true },
-        InitCase { "Paused", paused, true, true },
-        InitCase { "RestOfARunningRun", [](auto& r) { r.playTosses(7); }, true, false },
-        InitCase { "Complete", [](auto& r) { r.playTosses(100); }, false, false }),
+    ::testing::Values(InitCase { "Fresh", fresh, false, true },
+        InitCase { "Paused", pausedAfter(5), true, true },
+        InitCase { "RestOfARunningRun", restingAfter(7), true, false },
+        InitCase { "Complete", restingAfter(100), false, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InitTwice, LeavesTheSameStateWithTwoCues)

@@ -1,13 +1,17 @@
+#include "EnabledStateOracle.h"
 #include "ExperimentRig.h"
+#include "Steps.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace morvane;
 using namespace morvane::test;
+using namespace morvane::test::steps;
 
 namespace {
 
@@ -21,26 +25,49 @@ Ops operator+(Ops a, const Ops& b)
     return a;
 }
 
-const Ops autoStart { "enable Command1", "disable Command2", "disable Command3", "disable Command4",
-    "enable Command5", "disable Command6", "enable Timer1", "enable Timer2", "enable Timer3" };
+// The switches an event sets, in the order given here, each on or off as the enabled-state
+// oracle has it for that event; the orders are this test's, the states the oracle's.
+using Control = std::variant<Button, Timer>;
+Ops switched(Event event, std::initializer_list<Control> order)
+{
+    Ops ops;
+    for (const Control& control : order) {
+        const int index = std::visit([](auto c) { return switchIndex(c); }, control);
+        const std::optional<bool> on = setBy(event, index);
+        const std::string name = std::visit([](auto c) { return test::name(c); }, control);
+        if (!on)
+            ADD_FAILURE() << "the oracle's row leaves " << name << " alone";
+        ops.push_back((on.value_or(false) ? "enable " : "disable ") + name);
+    }
+    return ops;
+}
 
-const Ops autoStop { "disable Timer1", "disable Timer2", "disable Timer3", "enable Command2",
-    "enable Command3", "enable Command4", "enable Command5", "enable Command6" };
+using B = Button;
+using T = Timer;
+
+const Ops autoStart = switched(Event::AutoStart,
+    { B::Command1, B::Command2, B::Command3, B::Command4, B::Command5, B::Command6, T::Timer1,
+        T::Timer2, T::Timer3 });
+
+const Ops autoStop = switched(Event::AutoStop,
+    { T::Timer1, T::Timer2, T::Timer3, B::Command2, B::Command3, B::Command4, B::Command5,
+        B::Command6 });
 
 // Steps 1 to 7 of the toss: buttons, both coins hidden, colour, balance, face, drawn coin.
 Ops tossWrites(int column, bool front, const std::string& balance)
 {
     const std::string cell = std::to_string(column);
-    return { "disable Command1", "enable Command2", "enable Command4", "hide coin(1)",
-        "hide coin(2)", "colour Labme(" + cell + ") = " + (front ? "0,0,255" : "255,0,0"),
-        "tm(" + cell + ") = " + balance, "Labme(" + cell + ") = " + (front ? "表" : "裏"),
-        front ? "show coin(1)" : "show coin(2)" };
+    return switched(Event::Toss, { B::Command1, B::Command2, B::Command4 })
+        + Ops { "hide coin(1)", "hide coin(2)",
+              "colour Labme(" + cell + ") = " + (front ? "0,0,255" : "255,0,0"),
+              "tm(" + cell + ") = " + balance, "Labme(" + cell + ") = " + (front ? "表" : "裏"),
+              front ? "show coin(1)" : "show coin(2)" };
 }
 
-const Ops completes { "enable Command3", "disable Command4", "disable Command5", "disable Timer1",
-    "disable Timer2", "disable Timer3" };
-const Ops stopsTheFlip { "disable Timer1" };
-const Ops coinStop { "disable Timer1", "disable Timer2" };
+const Ops completes = switched(
+    Event::LastToss, { B::Command3, B::Command4, B::Command5, T::Timer1, T::Timer2, T::Timer3 });
+const Ops stopsTheFlip = switched(Event::Toss, { T::Timer1 });
+const Ops coinStop = switched(Event::Toss, { T::Timer1, T::Timer2 });
 
 Ops init()
 {
@@ -49,11 +76,9 @@ Ops init()
         ops = ops
             + Ops { "Labme(" + std::to_string(k) + ") = ", "tm(" + std::to_string(k) + ") = " };
     return ops
-        + Ops { "disable Command1", "enable Command3", "enable Command4", "disable Timer1",
-              "disable Timer2", "disable Timer3" };
+        + switched(Event::Init,
+            { B::Command1, B::Command3, B::Command4, T::Timer1, T::Timer2, T::Timer3 });
 }
-
-using Step = std::function<void(ExperimentRig&)>;
 
 struct OrderCase {
     const char* name;
@@ -67,21 +92,14 @@ void PrintTo(const OrderCase& c, std::ostream* os)
     *os << c.name;
 }
 
-void fresh(ExperimentRig&) { }
-void spinning(ExperimentRig& rig)
-{
-    rig.experiment.Command4_Click();
-}
 void restingAfterFrontAndBack(ExperimentRig& rig)
 {
     rig.random.draws = { 0.1f, 0.9f };
     rig.playTosses(2);
 }
-void spinningForColumn100(ExperimentRig& rig)
+void backsFromNowOn(ExperimentRig& rig)
 {
     rig.random.fallback = 0.9f;
-    rig.playTosses(99);
-    rig.experiment.Timer3_Timer();
 }
 void drawsFront(ExperimentRig& rig)
 {
@@ -91,43 +109,6 @@ void drawsBack(ExperimentRig& rig)
 {
     rig.random.draws = { 0.5f };
 }
-Step then(const Step& first, const Step& second)
-{
-    return [=](ExperimentRig& rig) {
-        first(rig);
-        second(rig);
-    };
-}
-
-void clickAutoStart(ExperimentRig& rig)
-{
-    rig.experiment.Command4_Click();
-}
-void clickAutoStop(ExperimentRig& rig)
-{
-    rig.experiment.Command5_Click();
-}
-void clickInit(ExperimentRig& rig)
-{
-    rig.experiment.Command2_Click();
-}
-void tossStep(ExperimentRig& rig)
-{
-    rig.experiment.Command1_Click();
-}
-void timer1Tick(ExperimentRig& rig)
-{
-    rig.experiment.Timer1_Timer();
-}
-void timer2Tick(ExperimentRig& rig)
-{
-    rig.experiment.Timer2_Timer();
-}
-void timer3Tick(ExperimentRig& rig)
-{
-    rig.experiment.Timer3_Timer();
-}
-
 class HandlerOrder : public ::testing::TestWithParam<OrderCase> { };
 
 TEST_P(HandlerOrder, SetsTheControlsInItsOrder)
@@ -160,9 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Handlers, HandlerOrder,
         OrderCase { "Timer2TickOnColumn3",
             then(then(restingAfterFrontAndBack, timer3Tick), drawsBack), timer2Tick,
             tossWrites(3, false, "-1") + stopsTheFlip + coinStop },
-        OrderCase { "TossStepFillingColumn100", then(spinningForColumn100, drawsFront), tossStep,
+        OrderCase { "TossStepFillingColumn100",
+            then(then(backsFromNowOn, spinningForColumn100), drawsFront), tossStep,
             tossWrites(100, true, "-98") + completes + stopsTheFlip },
-        OrderCase { "Timer2TickFillingColumn100", then(spinningForColumn100, drawsBack), timer2Tick,
+        OrderCase { "Timer2TickFillingColumn100",
+            then(then(backsFromNowOn, spinningForColumn100), drawsBack), timer2Tick,
             tossWrites(100, false, "-100") + completes + stopsTheFlip + coinStop },
         OrderCase { "InitWhenFresh", fresh, clickInit, init() },
         // The front shows after Init even when the last toss left the back on screen.

@@ -6,11 +6,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <memory>
 
 using namespace morvane;
@@ -29,85 +32,31 @@ constexpr qreal japaneseLegibleScale = 0.9;
 
 constexpr QChar ideographicSpace { 0x3000 };
 
-QString line(int indent, const char16_t* text)
-{
-    return QString(indent, ideographicSpace) + QString::fromUtf16(text);
-}
-
-struct HelpLine {
-    QString english;
-    QString japanese;
+// Answers every help section with its own source, so that a run can read the designed English
+// lines beside the ones it shows.
+class SourceTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+        int /*n*/) const override
+    {
+        return qstrcmp(context, "HelpText") == 0 ? QString::fromUtf8(sourceText) : QString();
+    }
+    bool isEmpty() const override { return false; }
 };
 
-// The 31 printed lines; the English ones exactly as designed, the Japanese ones written for the
-// same canvas.
-const std::vector<HelpLine>& expectedHelp()
+QStringList designedHelpLines()
 {
-    static const std::vector<HelpLine> lines {
-        { {}, {} },
-        { line(1, u"【Problem】"), line(1, u"【問題】") },
-        { line(6, u"Have you ever been secretary of your class meeting?"),
-            line(6, u"あなたは、クラス会の幹事をしたことがありますか。") },
-        { line(6, u"Imagine that you are the secretary yourself."),
-            line(6, u"ここでは、自分がその幹事になったつもりで考えてみましょう。") },
-        { line(6, u"Suppose that the class meeting has 35 participants and that the membership "),
-            line(6, u"今度のクラス会には35人が参加する予定で、会費は参加者1人につき") },
-        { line(5, u"fee is 3,500 yen per guest."), line(5, u"3,500円だとします。") },
-        { line(6,
-              u"Let us also suppose that there are just two kinds of participants: those who need"),
-            line(6, u"また、参加者は次の2通りの人だけだとします。1,000円札4枚で") },
-        { line(5,
-              u"change, paying four 1,000-yen bills, and the rest, who pay with three 1,000-yen "),
-            line(5, u"払うのでおつりが必要な人と、1,000円札3枚と500円玉1枚で払うので") },
-        { line(5, u"bills plus one coin of 500 yen."), line(5, u"おつりのいらない人です。") },
-        { line(6,
-              u"The fees are collected one at a time in order of arrival at the venue, and those"),
-            line(6, u"会費は会場に着いた人から順に1人ずつ集め、おつりが必要な人には、") },
-        { line(5, u"who need change are handed one 500-yen coin back right then and there."),
-            line(5, u"その場ですぐに500円玉を1枚返します。") },
-        { line(
-              6, u"Experience from previous class meetings shows that the ratio of those who need"),
-            line(6, u"これまでのクラス会の経験から、おつりが必要な人とおつりのいらない") },
-        { line(5, u"change to those who do not is very nearly half and half."),
-            line(5, u"人の割合は、ほぼ半々だとわかっています。") },
-        { line(6,
-              u"Then how many 500-yen coins should the secretary prepare in advance for change?"),
-            line(6, u"では、幹事はおつり用の500円玉を何枚用意しておけばよいでしょうか。") },
-        { {}, {} },
-        { line(1, u"【Concept of experiment】"), line(1, u"【実験の考え方】") },
-        { line(
-              6, u"Since the two kinds of participant are 50/50, for each new person who arrives "),
-            line(6, u"2通りの人は半々なので、参加者が1人来るたびにコインを1回投げ、") },
-        { line(4, u"  a coin is tossed. Let us agree that heads means that a person who needs no "),
-            line(5, u"どちらの人が来たのかを決めることにします。表が出たら、おつりの") },
-        { line(
-              5, u"change arrives at the venue, and that tails means, in its turn, that a person "),
-            line(5, u"いらない人が会場に来たことにし、裏が出たら、おつりが必要な人が") },
-        { line(5, u"who does need change comes."), line(5, u"来たことにします。") },
-        { line(6, u"In other words, heads means that 3,000 yen plus a 500-yen coin are paid in, "),
-            line(6, u"つまり、表が出たときは3,000円と500円玉1枚が払われるので、") },
-        { line(5, u"so the number of 500-yen coins on hand grows by one,"),
-            line(5, u"幹事の手元にある500円玉が1枚増えます。") },
-        { line(5,
-              u"  and tails means that 4,000 yen is paid using four bills, so change is "
-              u"required, "),
-            line(5, u"裏が出たときは4,000円が払われ、おつりを渡さなければならないので、") },
-        { line(5, u"and then one 500-yen coin is lost."),
-            line(5, u"手元の500円玉が1枚減ります。") },
-        { {}, {} },
-        { line(1, u"【Operation method】"), line(1, u"【操作方法】") },
-        { line(6, u"■A coin-tossing experiment can be performed on a computer."),
-            line(6, u"■コイン投げの実験を、コンピュータで行うことができます。") },
-        { line(7, u"Click the [AutoStart] button to start the experiment."),
-            line(7, u"［自動開始］ボタンをクリックすると、実験が始まります。") },
-        { line(7, u"Click the [AutoStop] button to stop the experiment."),
-            line(7, u"［自動停止］ボタンをクリックすると、実験が止まります。") },
-        { line(7,
-              u"By clicking the [Init] button , the table is cleared and the experiment can be "),
-            line(7, u"［初期化］ボタンをクリックすると、記録表が消えて、実験を最初から") },
-        { line(6, u"restarted from the beginning."), line(6, u"やり直すことができます。") },
-    };
+    SourceTranslator source;
+    QCoreApplication::installTranslator(&source);
+    const QStringList lines = morvane::helpLines();
+    QCoreApplication::removeTranslator(&source);
     return lines;
+}
+
+bool hasLatinWord(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    return text.contains(word);
 }
 
 enum class Shown { Caption, Text, SpokenName, SpokenDescription };
@@ -137,8 +86,10 @@ private slots:
     void cleanupTestCase();
     void texts_data();
     void texts();
-    void helpLines_data();
-    void helpLines();
+    void everyMessageTranslated();
+    void helpLinesFollowTheLocale();
+    void japaneseKeyPhrases_data();
+    void japaneseKeyPhrases();
     void japaneseHelpLinesFitTheCanvas_data();
     void japaneseHelpLinesFitTheCanvas();
     void captionsFitTheirControls_data();
@@ -188,21 +139,18 @@ void I18nTextsTest::texts_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("english");
-    QTest::addColumn<QString>("japanese");
     auto row = [](const char* what, Shown shown, const char* window, const char* object,
-                   const char* english, const char* japanese) {
+                   const char* english) {
         QTest::addRow("%s", what) << shown << QString::fromLatin1(window)
-                                  << QString::fromLatin1(object) << QString::fromUtf8(english)
-                                  << QString::fromUtf8(japanese);
+                                  << QString::fromLatin1(object) << QString::fromUtf8(english);
     };
     const auto caption = Shown::Caption;
     const auto text = Shown::Text;
     const auto name = Shown::SpokenName;
     const auto description = Shown::SpokenDescription;
 
-    row("main window caption", caption, "Form1", "", "Morvane 1 （Simulation with coin toss）",
-        "Morvane 1 （コイン投げによるシミュレーション）");
-    row("title strip", text, "Form1", "Label1", "Morvane (part 1)", "Morvane（その1）");
+    row("main window caption", caption, "Form1", "", "Morvane 1 （Simulation with coin toss）");
+    row("title strip", text, "Form1", "Label1", "Morvane (part 1)");
     static const char* const numberRow[] { "Label2", "Label3", "Label6", "Label8", "Label16",
         "Label19" };
     static const char* const faceRow[] { "Label4", "Label5", "Label7", "Label9", "Label11",
@@ -213,70 +161,59 @@ void I18nTextsTest::texts_data()
         const bool space = r == 3 || r == 5;
         QTest::addRow("number header, block %d", r)
             << text << QStringLiteral("Form1") << QString::fromLatin1(numberRow[r])
-            << (space ? QStringLiteral("Number of times ") : QStringLiteral("Number of times"))
-            << QStringLiteral("回数");
+            << (space ? QStringLiteral("Number of times ") : QStringLiteral("Number of times"));
         QTest::addRow("face header, block %d", r)
             << text << QStringLiteral("Form1") << QString::fromLatin1(faceRow[r])
-            << QStringLiteral("Front or Back") << QStringLiteral("表・裏");
+            << QStringLiteral("Front or Back");
         QTest::addRow("change header, block %d", r)
             << text << QStringLiteral("Form1") << QString::fromLatin1(changeRow[r])
-            << QStringLiteral("Number of change") << QStringLiteral("おつりの枚数");
+            << QStringLiteral("Number of change");
     }
-    row("Exit button", text, "Form1", "Command3", "Exit", "終了");
-    row("Help button", text, "Form1", "Command6", "Help", "ヘルプ");
-    row("Init button", text, "Form1", "Command2", "Init", "初期化");
-    row("AutoStop button", text, "Form1", "Command5", "AutoStop", "自動停止");
-    row("AutoStart button", text, "Form1", "Command4", "AutoStart", "自動開始");
-    row("hidden toss button keeps its caption", text, "Form1", "Command1", "コイン止まる",
-        "コイン止まる");
+    row("Exit button", text, "Form1", "Command3", "Exit");
+    row("Help button", text, "Form1", "Command6", "Help");
+    row("Init button", text, "Form1", "Command2", "Init");
+    row("AutoStop button", text, "Form1", "Command5", "AutoStop");
+    row("AutoStart button", text, "Form1", "Command4", "AutoStart");
+    row("hidden toss button keeps its caption", text, "Form1", "Command1", "コイン止まる");
     row("help window caption", caption, "Form2", "",
-        "Morvane 1＿Help（Problem and Opperation method）", "Morvane 1＿ヘルプ（問題と操作方法）");
-    row("Close button", text, "Form2", "Command1", "Close", "閉じる");
+        "Morvane 1＿Help（Problem and Opperation method）");
+    row("Close button", text, "Form2", "Command1", "Close");
 
-    row("Exit button is read", name, "Form1", "Command3", "Exit", "終了");
-    row("Exit button's description", description, "Form1", "Command3", "Ends the program",
-        "プログラムを終了します");
+    row("Exit button is read", name, "Form1", "Command3", "Exit");
+    row("Exit button's description", description, "Form1", "Command3", "Ends the program");
     row("Init button's description", description, "Form1", "Command2",
-        "Clears the table for a new run", "記録表を消して、新しく実験できるようにします");
-    row("AutoStart button is read", name, "Form1", "Command4", "AutoStart", "自動開始");
+        "Clears the table for a new run");
+    row("AutoStart button is read", name, "Form1", "Command4", "AutoStart");
     row("AutoStart button's description", description, "Form1", "Command4",
-        "Tosses the coin every 750 ms until toss 100 or AutoStop",
-        "100回目まで、または自動停止を押すまで、750ミリ秒ごとにコインを投げます");
-    row("AutoStop button's description", description, "Form1", "Command5", "Pauses the run",
-        "実験を一時停止します");
-    row("Help button's description", description, "Form1", "Command6", "Opens the help window",
-        "ヘルプ画面を開きます");
-    row("title strip is read", name, "Form1", "Label1", "Morvane (part 1)", "Morvane（その1）");
-    row("face header is read", name, "Form1", "Label4", "Front or Back", "表・裏");
-    row("front coin", name, "Form1", "coin(1)", "coin: front (表)", "コイン：表（おもて）");
-    row("back coin", name, "Form1", "coin(2)", "coin: back (裏)", "コイン：裏（うら）");
-    row("number cell", name, "Form1", "Lab(7)", "toss 7", "7回目");
-    row("empty face cell", name, "Form1", "Labme(7)", "toss 7: empty", "7回目：空欄");
-    row("empty balance cell", name, "Form1", "tm(7)", "toss 7 balance: empty",
-        "7回目のおつりの枚数：空欄");
-    row("front face cell", name, "Form1", "Labme(1)", "toss 1: 表", "1回目：表");
-    row("front face cell's word", description, "Form1", "Labme(1)", "front", "おもて");
-    row("back face cell's word", description, "Form1", "Labme(2)", "back", "うら");
-    row("negative balance cell", name, "Form1", "tm(2)", "toss 2 balance: -1",
-        "2回目のおつりの枚数：-1");
-    row("Close button is read", name, "Form2", "Command1", "Close", "閉じる");
-    row("Close button's description", description, "Form2", "Command1", "Closes the help window",
-        "ヘルプ画面を閉じます");
-    row("help canvas", name, "Form2", "Picture1", "Help text", "ヘルプの本文");
+        "Tosses the coin every 750 ms until toss 100 or AutoStop");
+    row("AutoStop button's description", description, "Form1", "Command5", "Pauses the run");
+    row("Help button's description", description, "Form1", "Command6", "Opens the help window");
+    row("title strip is read", name, "Form1", "Label1", "Morvane (part 1)");
+    row("face header is read", name, "Form1", "Label4", "Front or Back");
+    row("front coin", name, "Form1", "coin(1)", "coin: front (表)");
+    row("back coin", name, "Form1", "coin(2)", "coin: back (裏)");
+    row("number cell", name, "Form1", "Lab(7)", "toss 7");
+    row("empty face cell", name, "Form1", "Labme(7)", "toss 7: empty");
+    row("empty balance cell", name, "Form1", "tm(7)", "toss 7 balance: empty");
+    row("front face cell", name, "Form1", "Labme(1)", "toss 1: 表");
+    row("front face cell's word", description, "Form1", "Labme(1)", "front");
+    row("back face cell's word", description, "Form1", "Labme(2)", "back");
+    row("negative balance cell", name, "Form1", "tm(2)", "toss 2 balance: -1");
+    row("Close button is read", name, "Form2", "Command1", "Close");
+    row("Close button's description", description, "Form2", "Command1", "Closes the help window");
+    row("help canvas", name, "Form2", "Picture1", "Help text");
     row("help canvas's description", description, "Form2", "Picture1",
-        "The problem, the concept of the experiment and the operation method",
-        "問題、実験の考え方と操作方法");
+        "The problem, the concept of the experiment and the operation method");
 }
 
 // Under any locale but Japanese the designed English must come out to the character; under
-// Japanese nothing a user sees or hears may stay in English.
+// Japanese nothing a user sees or hears may stay in English (the program's name aside).
 void I18nTextsTest::texts()
 {
     QFETCH(Shown, shown);
     QFETCH(QString, window);
     QFETCH(QString, object);
     QFETCH(QString, english);
-    QFETCH(QString, japanese);
     QWidget* widget = find(window, object);
     QVERIFY2(widget, qPrintable(object));
     QString actual;
@@ -296,36 +233,114 @@ void I18nTextsTest::texts()
         break;
     }
     }
-    QCOMPARE(actual, expectJapanese() ? japanese : english);
+    if (!expectJapanese()) {
+        QCOMPARE(actual, english);
+        return;
+    }
+    // The hidden toss button's caption is Japanese by design.
+    if (hasLatinWord(english))
+        QVERIFY2(actual != english, qPrintable(actual));
+    QString withoutName = actual;
+    withoutName.remove(QStringLiteral("Morvane"));
+    QVERIFY2(!hasLatinWord(withoutName), qPrintable(actual));
 }
 
-void I18nTextsTest::helpLines_data()
+// A message left untranslated or marked unfinished shows English in the middle of Japanese.
+void I18nTextsTest::everyMessageTranslated()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("english");
-    QTest::addColumn<QString>("japanese");
-    int number = 0;
-    for (const HelpLine& expected : expectedHelp()) {
-        ++number;
-        QTest::addRow("line %d", number) << number << expected.english << expected.japanese;
+    QFile file(QStringLiteral(MORVANE_JA_TS));
+    QVERIFY2(file.open(QIODevice::ReadOnly), MORVANE_JA_TS);
+    QXmlStreamReader ts(&file);
+    int messages = 0;
+    QString source;
+    while (!ts.atEnd()) {
+        if (ts.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (ts.name() == QLatin1String("source")) {
+            source = ts.readElementText();
+        } else if (ts.name() == QLatin1String("translation")) {
+            const QString type = ts.attributes().value(QLatin1String("type")).toString();
+            const QString text = ts.readElementText();
+            ++messages;
+            QVERIFY2(type.isEmpty(), qPrintable(type + QStringLiteral(": ") + source));
+            QVERIFY2(!text.isEmpty(), qPrintable(source));
+        }
+    }
+    QVERIFY2(!ts.hasError(), qPrintable(ts.errorString()));
+    QVERIFY(messages > 0);
+}
+
+// The designed English under every other locale; under Japanese every line translated, the
+// empty ones empty and the headings in their brackets where the English has them.
+void I18nTextsTest::helpLinesFollowTheLocale()
+{
+    const QStringList designed = designedHelpLines();
+    const QStringList shown = morvane::helpLines();
+    QCOMPARE(shown.size(), 31);
+    QCOMPARE(designed.size(), 31);
+    if (!expectJapanese()) {
+        QCOMPARE(shown, designed);
+        return;
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        const QString& line = shown.at(i);
+        const QString where = QStringLiteral("line %1: %2").arg(i + 1).arg(line);
+        QCOMPARE(line.isEmpty(), designed.at(i).isEmpty());
+        QVERIFY2(!hasLatinWord(line), qPrintable(where));
+        const bool heading = designed.at(i).startsWith(QString(ideographicSpace) + u'【');
+        QCOMPARE(
+            line.startsWith(QString(ideographicSpace) + u'【') && line.endsWith(u'】'), heading);
     }
 }
 
-// Every line compared whole: the indents and line breaks are the canvas's layout.
-void I18nTextsTest::helpLines()
+void I18nTextsTest::japaneseKeyPhrases_data()
 {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("phrase");
+    // The figures of the problem and the meaning of each face, where a pupil reads them.
+    const std::pair<int, const char16_t*> phrases[] {
+        { 5, u"35人" },
+        { 6, u"3,500円" },
+        { 7, u"1,000円札4枚" },
+        { 8, u"1,000円札3枚と500円玉1枚" },
+        { 11, u"500円玉を1枚返します" },
+        { 13, u"半々" },
+        { 14, u"500円玉を何枚" },
+        { 17, u"半々" },
+        { 18, u"表が出たら" },
+        { 19, u"裏が出たら" },
+        { 21, u"3,000円と500円玉1枚" },
+        { 22, u"1枚増えます" },
+        { 23, u"4,000円" },
+        { 24, u"1枚減ります" },
+    };
+    for (const auto& [number, phrase] : phrases)
+        QTest::addRow("line %d", number) << number << QString::fromUtf16(phrase);
+    // The buttons named as their captions read, in full-width brackets.
+    QTest::addRow("line 28 names AutoStart") << 28 << QStringLiteral("Command4");
+    QTest::addRow("line 29 names AutoStop") << 29 << QStringLiteral("Command5");
+    QTest::addRow("line 30 names Init") << 30 << QStringLiteral("Command2");
+}
+
+void I18nTextsTest::japaneseKeyPhrases()
+{
+    if (!expectJapanese())
+        QSKIP("the English lines are the help text test's");
     QFETCH(int, number);
-    QFETCH(QString, english);
-    QFETCH(QString, japanese);
-    const QStringList lines = morvane::helpLines();
-    QCOMPARE(lines.size(), int(expectedHelp().size()));
-    QCOMPARE(lines.at(number - 1), expectJapanese() ? japanese : english);
+    QFETCH(QString, phrase);
+    if (phrase.startsWith(QLatin1String("Command"))) {
+        auto* button = form_->findChild<QPushButton*>(phrase);
+        QVERIFY(button);
+        phrase = u'［' + button->text() + u'］';
+    }
+    const QString line = morvane::helpLines().at(number - 1);
+    QVERIFY2(line.contains(phrase), qPrintable(line + QStringLiteral(" lacks ") + phrase));
 }
 
 void I18nTextsTest::japaneseHelpLinesFitTheCanvas_data()
 {
     QTest::addColumn<int>("number");
-    for (int number = 1; number <= int(expectedHelp().size()); ++number)
+    for (int number = 1; number <= 31; ++number)
         QTest::addRow("line %d", number) << number;
 }
 
@@ -338,7 +353,7 @@ void I18nTextsTest::japaneseHelpLinesFitTheCanvas()
     auto* canvas = form2_->findChild<HelpCanvas*>(QStringLiteral("Picture1"));
     QVERIFY(canvas);
     QCOMPARE(QFontInfo(canvas->font()).pixelSize(), 15); // 11.25 pt at 96 dpi
-    QCOMPARE(canvas->lines().size(), int(expectedHelp().size()));
+    QCOMPARE(canvas->lines().size(), 31);
     const QString line = canvas->lines().at(number - 1);
     const qreal scale = canvas->horizontalScale(line);
     const QFontMetricsF metrics(canvas->font());

@@ -3,15 +3,17 @@
 # could ship without its icons, metainfo or library dependencies, and nobody would notice before a
 # user did.
 # Checks what reaches the user's disk, by either route:
-#   check-package.sh deb BUILD_DIR SCRATCH      builds the .deb with cpack, unpacks it and lints it
-#   check-package.sh install BUILD_DIR SCRATCH  runs cmake --install into a prefix under SCRATCH
+#   check-package.sh deb BUILD_DIR      builds the .deb with cpack, unpacks it and lints it
+#   check-package.sh install BUILD_DIR  runs cmake --install into a prefix of its own
 # Either way the desktop entry must start the program in the folder that holds its two chimes,
 # since it opens them relative to its working folder.
 set -euo pipefail
 
 mode=$1
 build=$2
-scratch=$3
+# A folder of its own, so that two runs of the suite in one build tree never meet.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/morvane-package.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 failures=0
 
 fail() {
@@ -123,8 +125,6 @@ check_install() {
     check_tree "" "$prefix"
 }
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
 case $mode in
     deb) check_deb ;;
     install) check_install ;;

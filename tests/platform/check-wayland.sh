@@ -16,30 +16,18 @@ wait_s=40 # for any one state; a healthy run reaches each at once, even under Ad
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
+# shellcheck source=scripts/lib/steps.sh
+source "$root/scripts/lib/steps.sh"
 # shellcheck disable=SC2119 # no window manager: weston is the one client of this display
 xsession_start --size 1280x1024x24
 
-fail() {
-    echo "check-wayland: FAIL: $*" >&2
+step_name='check-wayland'
+step_failure_details() {
     shoot failure
     if [[ -n ${work:-} ]]; then
         { grep -v '^\[' "$work/stderr" || true; } | sed 's/^/  program stderr: /' >&2
         timeout 5 weston-debug scene-graph >&2 || echo "weston-debug failed: $?" >&2
     fi
-    exit 1
-}
-
-# Clicks, then waits for the state it should bring, clicking again while it does not come.
-click_until() {
-    local what=$1
-    shift
-    xsession_act_until "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
-}
-
-wait_for() {
-    local what=$1
-    shift
-    xsession_wait "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
 }
 
 work=$(mktemp -d)

@@ -18,25 +18,13 @@ wait_s=20 # for any one state; a healthy run reaches each at once
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
+# shellcheck source=scripts/lib/steps.sh
+source "$root/scripts/lib/steps.sh"
 xsession_start --wm
 
-fail() {
-    echo "check-windows: FAIL: $*" >&2
+step_name='check-windows'
+step_failure_details() {
     [[ -n ${work:-} && -s $work/stderr ]] && sed 's/^/  program stderr: /' "$work/stderr" >&2
-    exit 1
-}
-
-# Clicks, then waits for the state it should bring, clicking again while it does not come.
-click_until() {
-    local what=$1
-    shift
-    xsession_act_until "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
-}
-
-wait_for() {
-    local what=$1
-    shift
-    xsession_wait "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
 }
 
 visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }

@@ -3,6 +3,7 @@
 
 #include "MMControl.h"
 #include "MonitorRecorder.h"
+#include "ScratchFolder.h"
 #include "SoundCues.h"
 #include "StalledReads.h"
 #include "ToneFile.h"
@@ -91,8 +92,7 @@ class AudioTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = fs::temp_directory_path() / ("morvane-audio-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
+        folder_ = morvane::test::makeScratchFolder("morvane-audio");
         fs::current_path(folder_);
     }
     static void TearDownTestSuite()

@@ -1,4 +1,5 @@
 #include "CueLookup.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,7 @@ class CueLookupTest : public testing::TestWithParam<Lookup> {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path()
-            / ("morvane-lookup-" + std::to_string(getpid()) + "-" + GetParam().name);
-        fs::remove_all(root_);
+        root_ = morvane::test::makeScratchFolder(std::string("morvane-lookup-") + GetParam().name);
         for (const fs::path& folder : { current(), installed(), beside() })
             fs::create_directories(folder);
         previous_ = fs::current_path();

@@ -2,6 +2,7 @@
 // end of the process, and the way the process ends can be checked.
 
 #include "MMControl.h"
+#include "ScratchFolder.h"
 #include "SoundCues.h"
 #include "StalledReads.h"
 #include "ToneFile.h"
@@ -236,8 +237,7 @@ class SilentFailureTest : public testing::TestWithParam<BadCue> {
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = fs::temp_directory_path() / ("morvane-cues-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
+        folder_ = morvane::test::makeScratchFolder("morvane-cues");
         fs::current_path(folder_);
     }
     static void TearDownTestSuite()

@@ -3,11 +3,10 @@
 # a private X server, presses Help and listens for its chime on the null sink's monitor: without
 # this, a program started anywhere but in its chimes' folder could be silent and no test would
 # notice. Run it through with-pulse.sh.
-# Usage: installed-chime.sh BUILD_DIR SCRATCH
+# Usage: installed-chime.sh BUILD_DIR
 set -euo pipefail
 
 build=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/lib/xsession.sh
@@ -53,15 +52,15 @@ recording() {
 }
 
 [[ -n ${PULSE_SERVER:-} ]] || { echo "run through tests/sound/with-pulse.sh" >&2; exit 2; }
-rm -rf "$scratch"
-mkdir -p "$scratch/empty"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+xsession_start --size 1024x768x24
+# The session's private folder, removed on exit: two runs of the suite never share a prefix.
+scratch=$XSESSION_DIR
+mkdir "$scratch/empty"
 prefix=$scratch/prefix
 env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
     { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 [[ -x $prefix/bin/morvane ]] || fail "no program under $prefix/bin"
-
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-xsession_start --size 1024x768x24
 
 parecord --device=morvane_null.monitor --raw --format=float32le --channels=1 --rate=48000 \
     --latency-msec=20 "$scratch/monitor.raw" &

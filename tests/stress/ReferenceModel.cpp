@@ -6,27 +6,6 @@ namespace morvane::test {
 
 namespace {
 
-// One column per switch: Command1, Init, Exit, AutoStart, AutoStop, Help, Timer1, Timer2, Timer3.
-enum Mark : char { on, off, kept };
-using Marks = std::array<Mark, switchCount>;
-
-constexpr Marks afterLoad { off, on, on, on, off, on, off, off, off };
-
-struct ActionRow {
-    Event event;
-    Marks marks;
-};
-
-// Enabled state after each action; events without a row change no switch.
-constexpr ActionRow actionTable[] {
-    { Event::AutoStart, { on, off, off, off, on, off, on, on, on } },
-    { Event::Cycle, { on, off, off, off, on, off, on, on, on } },
-    { Event::Toss, { off, on, kept, on, kept, kept, off, off, kept } },
-    { Event::LastToss, { off, on, on, off, off, kept, off, off, off } },
-    { Event::AutoStop, { kept, on, on, on, on, on, off, off, off } },
-    { Event::Init, { off, kept, on, on, kept, kept, off, off, off } },
-};
-
 enum Want : char { yes, no, any };
 
 struct PhaseRow {
@@ -97,13 +76,6 @@ constexpr const char* switchNames[switchCount]
     = { "Command1", "Command2 (Init)", "Command3 (Exit)", "Command4 (AutoStart)",
           "Command5 (AutoStop)", "Command6 (Help)", "Timer1", "Timer2", "Timer3" };
 
-void applyMarks(Switches& s, const Marks& marks)
-{
-    for (int i = 0; i < switchCount; ++i)
-        if (marks[i] != kept)
-            s[i] = marks[i] == on;
-}
-
 } // namespace
 
 const char* name(Phase phase)
@@ -122,8 +94,8 @@ std::string name(int index)
 }
 
 ReferenceModel::ReferenceModel()
+    : switches_(switchesAtLoad())
 {
-    applyMarks(switches_, afterLoad);
 }
 
 Event ReferenceModel::tickEvent(Timer timer) const
@@ -145,14 +117,6 @@ std::optional<Phase> ReferenceModel::next(Phase from, Event event)
         if (t.from == from && t.event == event)
             return t.to;
     return std::nullopt;
-}
-
-Switches ReferenceModel::after(Event event, Switches before)
-{
-    for (const ActionRow& row : actionTable)
-        if (row.event == event)
-            applyMarks(before, row.marks);
-    return before;
 }
 
 bool ReferenceModel::allows(Event event) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EnabledStateOracle.h"
 #include "View.h"
 
 #include <array>
@@ -13,29 +14,13 @@ namespace morvane::test {
 enum class Phase { Fresh, Spin, Rest, Paused, Complete, Cleared };
 inline constexpr int phaseCount = 6;
 
-// Everything that can happen to the main window's logic. A Timer2 tick is Toss or LastToss
-// depending on whether it fills column 100.
-enum class Event { Init, AutoStart, AutoStop, Help, Exit, Activate, Flip, Toss, LastToss, Cycle };
-inline constexpr int eventCount = 10;
-
-// Command1 to Command6, then Timer1 to Timer3.
-inline constexpr int switchCount = buttonCount + timerCount;
-using Switches = std::array<bool, switchCount>;
-constexpr int switchIndex(Button b)
-{
-    return static_cast<int>(b) - 1;
-}
-constexpr int switchIndex(Timer t)
-{
-    return buttonCount - 1 + static_cast<int>(t);
-}
-
 const char* name(Phase phase);
 const char* name(Event event);
 std::string name(int switchIndexValue);
 
 // The design's behaviour written down as tables, independent of the code under test: the
-// enabled-state table, the state table with its transitions, and the toss step's bookkeeping.
+// enabled-state table (EnabledStateOracle), the state table with its transitions, and the toss
+// step's bookkeeping.
 class ReferenceModel {
 public:
     ReferenceModel(); // the window just loaded
@@ -70,7 +55,7 @@ public:
     static bool shows(Phase phase, const Switches& s);
     static std::optional<Phase> next(Phase from, Event event);
     // The enabled-state table: the switches an event leaves behind.
-    static Switches after(Event event, Switches before);
+    static Switches after(Event event, Switches before) { return switchesAfter(event, before); }
 
 private:
     void toss(float draw);

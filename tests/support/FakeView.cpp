@@ -1,5 +1,7 @@
 #include "FakeView.h"
 
+#include "EnabledStateOracle.h"
+
 namespace morvane::test {
 
 std::string name(Button button)
@@ -19,7 +21,9 @@ FakeView::FakeView(VirtualClock& clock)
 
 void FakeView::reset()
 {
-    buttons_ = { false, false, true, true, true, false, true };
+    const Switches atLoad = switchesAtLoad();
+    for (int k = 1; k <= buttonCount; ++k)
+        buttons_[k] = atLoad[switchIndex(static_cast<Button>(k))];
     coins_ = { false, true, false };
     labme_.fill({});
     tm_.fill({});

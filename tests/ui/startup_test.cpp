@@ -18,16 +18,6 @@ using namespace morvane;
 
 namespace {
 
-QByteArray machineId()
-{
-    for (const char* path : { "/etc/machine-id", "/var/lib/dbus/machine-id" }) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly))
-            return file.readLine().trimmed();
-    }
-    return {};
-}
-
 // A listening Unix socket at path, as a user bus is; closed with the object.
 class SocketAt {
 public:
@@ -75,7 +65,8 @@ QStringList imagePluginsLoaded()
 
 // Runs prepareStartupEnvironment() with the variables given (an empty value unsets one) and
 // puts the test's own environment back afterwards.
-QByteArray sessionBusAfterPreparing(const QList<QPair<const char*, QByteArray>>& variables)
+QByteArray sessionBusAfterPreparing(const QList<QPair<const char*, QByteArray>>& variables,
+    std::span<const char* const> machineIdFiles)
 {
     QList<QPair<const char*, std::optional<QByteArray>>> saved;
     for (const auto& [name, value] : variables) {
@@ -86,7 +77,7 @@ QByteArray sessionBusAfterPreparing(const QList<QPair<const char*, QByteArray>>&
         else
             qputenv(name, value);
     }
-    prepareStartupEnvironment();
+    prepareStartupEnvironment(machineIdFiles);
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     for (const auto& [name, value] : saved) {
         if (value)
@@ -181,28 +172,40 @@ private slots:
     {
         QTest::addColumn<bool>("addressGiven");
         QTest::addColumn<bool>("userBus");
-        QTest::addColumn<bool>("autolaunched");
+        QTest::addColumn<QString>("machineId"); // empty: no machine-id file
+        QTest::addColumn<QString>("autolaunchedFor"); // the machine a bus record names, if any
         QTest::addColumn<QString>("runtimeName");
         QTest::addColumn<QString>("expected"); // %1 is the runtime folder; empty: left unset
 
-        const QString given = QStringLiteral("unix:path=/given");
-        QTest::addRow("bus address given") << true << false << false << "run" << given;
-        QTest::addRow("user bus at its usual place") << false << true << false << "run"
+        const QString id = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString other = QStringLiteral("fedcba9876543210fedcba9876543210");
+        const QString bus = QStringLiteral("unix:path=%1/bus");
+        QTest::addRow("bus address given") << true << false << id << ""
+                                           << "run" << QStringLiteral("unix:path=/given");
+        QTest::addRow("user bus at its usual place") << false << true << id << ""
+                                                     << "run"
                                                      << "";
-        if (!machineId().isEmpty())
-            QTest::addRow("bus autolaunched before") << false << false << true << "run"
-                                                     << "";
-        QTest::addRow("no bus anywhere")
-            << false << false << false << "run" << QStringLiteral("unix:path=%1/bus");
-        QTest::addRow("runtime folder with a space")
-            << false << false << false << "my run" << QStringLiteral("unix:path=%1/bus");
+        QTest::addRow("bus autolaunched before") << false << false << id << id << "run"
+                                                 << "";
+        QTest::addRow("bus autolaunched for another machine")
+            << false << false << id << other << "run" << bus;
+        // Without an id libdbus's own records cannot be read, so it is left to look as usual.
+        QTest::addRow("no machine id") << false << false << ""
+                                       << ""
+                                       << "run"
+                                       << "";
+        QTest::addRow("no bus anywhere") << false << false << id << ""
+                                         << "run" << bus;
+        QTest::addRow("runtime folder with a space") << false << false << id << ""
+                                                     << "my run" << bus;
     }
 
     void startupEnvironment()
     {
         QFETCH(bool, addressGiven);
         QFETCH(bool, userBus);
-        QFETCH(bool, autolaunched);
+        QFETCH(QString, machineId);
+        QFETCH(QString, autolaunchedFor);
         QFETCH(QString, runtimeName);
         QFETCH(QString, expected);
         QTemporaryDir scratch;
@@ -215,10 +218,19 @@ private slots:
             bus.emplace(runtime + QStringLiteral("/bus"));
             QVERIFY(bus->isListening());
         }
-        if (autolaunched) {
+        // The machine's id as libdbus reads it: one line, the first of the files that exists.
+        const QByteArray idFile = QFile::encodeName(scratch.filePath(QStringLiteral("machine-id")));
+        if (!machineId.isEmpty()) {
+            QFile file(QFile::decodeName(idFile));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(machineId.toLatin1() + '\n');
+        }
+        const QByteArray missingFile = QFile::encodeName(scratch.filePath(QStringLiteral("none")));
+        const char* const idFiles[] { missingFile.constData(), idFile.constData() };
+        if (!autolaunchedFor.isEmpty()) {
             const QString records = home + QStringLiteral("/.dbus/session-bus");
             QVERIFY(QDir().mkpath(records));
-            QFile record(records + u'/' + QString::fromLatin1(machineId()) + QStringLiteral("-0"));
+            QFile record(records + u'/' + autolaunchedFor + QStringLiteral("-0"));
             QVERIFY(record.open(QIODevice::WriteOnly));
         }
         QByteArray runtimeEscaped = QFile::encodeName(runtime);
@@ -226,11 +238,13 @@ private slots:
         const QByteArray want = expected.isEmpty()
             ? QByteArray()
             : expected.toLocal8Bit().replace("%1", runtimeEscaped);
-        const QByteArray address = sessionBusAfterPreparing({
-            { "DBUS_SESSION_BUS_ADDRESS", addressGiven ? QByteArray("unix:path=/given") : "" },
-            { "XDG_RUNTIME_DIR", QFile::encodeName(runtime) },
-            { "HOME", QFile::encodeName(home) },
-        });
+        const QByteArray address = sessionBusAfterPreparing(
+            {
+                { "DBUS_SESSION_BUS_ADDRESS", addressGiven ? QByteArray("unix:path=/given") : "" },
+                { "XDG_RUNTIME_DIR", QFile::encodeName(runtime) },
+                { "HOME", QFile::encodeName(home) },
+            },
+            idFiles);
         QCOMPARE(address, want);
     }
 

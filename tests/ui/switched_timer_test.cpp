@@ -1,3 +1,4 @@
+#include "SwitchedRunTimers.h"
 #include "SwitchedTimer.h"
 
 #include <QtTest>
@@ -35,8 +36,8 @@ private slots:
         // second's tick must not arrive (a flip after the toss would hide the drawn face).
         int second = 0;
         SwitchedTimer* b = nullptr;
-        SwitchedTimer a(0, [&] { b->setEnabled(false); });
-        SwitchedTimer bTimer(0, [&] { ++second; });
+        SwitchedTimer a(0, [&](auto) { b->setEnabled(false); });
+        SwitchedTimer bTimer(0, [&](auto) { ++second; });
         b = &bTimer;
         a.setEnabled(true);
         bTimer.setEnabled(true);
@@ -48,7 +49,7 @@ private slots:
     {
         // A 750 ms cycle re-enables itself on every tick; restarting the timer would add the
         // handler's latency to every cycle and drift the rhythm.
-        SwitchedTimer timer(750, [] {});
+        SwitchedTimer timer(750, [](auto) {});
         timer.setEnabled(true);
         auto* qtimer = timer.findChild<QTimer*>();
         QVERIFY(qtimer);
@@ -68,9 +69,9 @@ private slots:
         fakeNow = {};
         std::unique_ptr<SwitchedTimer> stop;
         SwitchedTimer cycle(
-            750, [&] { stop->setEnabled(true); }, nullptr, readFakeNow);
+            750, [&](auto due) { stop->setEnabled(true, due); }, nullptr, readFakeNow);
         stop = std::make_unique<SwitchedTimer>(
-            500, [] {}, nullptr, readFakeNow);
+            500, [](auto) {}, nullptr, readFakeNow);
         cycle.setEnabled(true);
         QCOMPARE(qtInterval(cycle), 750);
 
@@ -88,6 +89,32 @@ private slots:
         QCOMPARE(qtInterval(*stop), 500);
     }
 
+    void theGroupSchedulesFromTheDueTimeOfTheTickBeingHandled()
+    {
+        // The window's own timers: Timer3's late tick starts Timer2 through the core's handler;
+        // counted from the handler's moment, the toss would land as late as the tick was.
+        using namespace std::chrono_literals;
+        fakeNow = {};
+        QObject owner;
+        SwitchedRunTimers timers(&owner, readFakeNow);
+        timers.setTickHandler([&](Timer t) {
+            if (t == Timer::Timer3)
+                timers.setEnabled(Timer::Timer2, true);
+        });
+        auto timer = [&](int k) {
+            return owner.findChild<SwitchedTimer*>(QStringLiteral("Timer%1").arg(k));
+        };
+        timers.setEnabled(Timer::Timer3, true);
+        fakeNow += 760ms;
+        fire(*timer(3));
+        QCOMPARE(qtInterval(*timer(2)), 490);
+
+        timers.setEnabled(Timer::Timer2, false); // outside any tick: no due time to count from
+        fakeNow += 5ms;
+        timers.setEnabled(Timer::Timer2, true);
+        QCOMPARE(qtInterval(*timer(2)), 500);
+    }
+
     void aLateTickKeepsTheNextDueTime()
     {
         // The 750 ms cycle is late by whatever the event loop was busy with; if each late tick
@@ -96,7 +123,7 @@ private slots:
         fakeNow = {};
         const auto start = fakeNow;
         SwitchedTimer cycle(
-            750, [] {}, nullptr, readFakeNow);
+            750, [](auto) {}, nullptr, readFakeNow);
         cycle.setEnabled(true);
         QCOMPARE(cycle.nextDue(), start + 750ms);
 
@@ -119,7 +146,7 @@ private slots:
         using namespace std::chrono_literals;
         fakeNow = {};
         SwitchedTimer timer(
-            500, [] {}, nullptr, readFakeNow);
+            500, [](auto) {}, nullptr, readFakeNow);
         fakeNow += 123ms;
         timer.setEnabled(true);
         QCOMPARE(qtInterval(timer), 500);
@@ -128,7 +155,7 @@ private slots:
     void switchesOffAndOn()
     {
         int ticks = 0;
-        SwitchedTimer timer(10, [&] { ++ticks; });
+        SwitchedTimer timer(10, [&](auto) { ++ticks; });
         QVERIFY(!timer.isEnabled());
         timer.setEnabled(true);
         QTRY_VERIFY(ticks > 0);
