@@ -114,7 +114,9 @@ int programMain(int argc, char* argv[])
     // Every argument but the name was refused above, so Qt's own options never reach it.
     int qtArgc = 1;
     prepareStartupEnvironment();
+    FontConfigPreload fonts; // read while QApplication connects to the display
     QApplication app(qtArgc, argv);
+    fonts.wait();
     // Ties the windows to the desktop entry on Wayland, where the compositor knows them by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
     QString error;

@@ -1,6 +1,23 @@
 #pragma once
 
+#include <thread>
+
 namespace morvane {
+
+// Reads fontconfig's configuration and font caches on a thread of its own, from construction
+// until wait(), so that the main thread can connect to the display meanwhile; the first text
+// then finds them read. wait() before anything asks for a font; the destructor waits too.
+class FontConfigPreload {
+public:
+    FontConfigPreload();
+    ~FontConfigPreload();
+    FontConfigPreload(const FontConfigPreload&) = delete;
+    FontConfigPreload& operator=(const FontConfigPreload&) = delete;
+    void wait();
+
+private:
+    std::thread thread_;
+};
 
 // Before QApplication exists: where no session bus is to be found, Qt's first accessibility
 // query would make libdbus fork dbus-launch, and wait for it, at every start. Points libdbus at
