@@ -116,7 +116,9 @@ int child(
     std::optional<morvane::FontConfigPreload> fonts;
     if (options.environment) {
         morvane::prepareStartupEnvironment();
-        fonts.emplace();
+        // The bare window draws no text and would never read fontconfig otherwise.
+        if (kind != "bare")
+            fonts.emplace();
     }
     QApplication app(argc, argv);
     if (fonts)
