@@ -193,7 +193,9 @@ int programMain(int argc, char* argv[])
         }
     }
     prepareStartupEnvironment();
+    FontConfigPreload fonts; // read while QApplication connects to the display
     QApplication app(qtArgc, argv);
+    fonts.wait();
     // Ties the windows to the desktop entry on Wayland, where the compositor knows them by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
     QString error;

@@ -1,11 +1,15 @@
 // Saves pictures of the main window in a few states reached through its view operations, each
 // drawn incrementally on screen as a run would draw it, to compare two builds pixel by pixel.
+// The user's language applies as in the program (LANG=ja_JP.UTF-8 for Japanese), and the help
+// window is saved last.
 // Usage: form1_states OUTPUT_FOLDER   (on xcb the pictures are read back from the screen)
 #include "Fonts.h"
 #include "Form1.h"
+#include "Form2.h"
 #include "RandomSource.h"
 #include "SilentCues.h"
 #include "TimeOfDay.h"
+#include "Translation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +66,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     morvane::installFontSubstitutes();
+    morvane::installTranslations(app);
     morvane::SilentCues cues;
     morvane::MersenneRandom random;
     morvane::SystemTimeOfDay clock;
@@ -72,12 +77,14 @@ int main(int argc, char* argv[])
     settle();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const bool onScreen = QGuiApplication::platformName() == QLatin1String("xcb");
-    auto save = [&](const char* name) {
+    auto saveWindow = [&](QWidget& window, const char* name) {
         settle();
-        const QPixmap picture
-            = onScreen ? form.windowHandle()->screen()->grabWindow(form.winId()) : form.grab();
+        const QPixmap picture = onScreen
+            ? window.windowHandle()->screen()->grabWindow(window.winId())
+            : window.grab();
         picture.save(out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     };
+    auto save = [&](const char* name) { saveWindow(form, name); };
 
     save("1-fresh");
     running(form);
@@ -106,5 +113,9 @@ int main(int argc, char* argv[])
     for (int k = 1; k <= 6; ++k)
         form.setButtonEnabled(static_cast<Button>(k), k == 2 || k == 3);
     save("6-complete");
+    form.showHelpWindow();
+    if (!QTest::qWaitForWindowExposed(form.helpWindow()))
+        return 1;
+    saveWindow(*form.helpWindow(), "7-help");
     return 0;
 }

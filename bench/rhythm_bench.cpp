@@ -98,8 +98,9 @@ void printHeader(const Options& options)
     std::puts("| condition | runs | tosses shown | lost | lateness median | p99 | max "
               "| toss 100 late, median of runs (worst) | drift | Timer1 ticks per spin, median "
               "(min) | picture changes per spin | coin frames drawn per cycle | CPU, % of one "
-              "core | wake-ups per s | repaint floor: CPU % (wake-ups per s) | CPU, x floor |");
-    std::puts("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|");
+              "core | wake-ups per s | repaint floor: CPU % (wake-ups per s) | CPU, x floor "
+              "| first run: toss 1 late | its other tosses, median |");
+    std::puts("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|");
 }
 
 void printRow(const Options& options, const std::vector<RunRecord>& runs, const Floor& floor)
@@ -137,17 +138,28 @@ void printRow(const Options& options, const std::vector<RunRecord>& runs, const 
         shown += int(run.columns.size());
         lost += lostTosses(run);
     }
+    // The first toss of the process is where work left over from the start would show.
+    double firstToss = 0;
+    double othersMedian = 0;
+    if (!runs.empty() && runs.front().tossNs.size() > 1) {
+        std::vector<double> others;
+        for (std::size_t i = 1; i < runs.front().tossNs.size(); ++i)
+            others.push_back(latenessMs(runs.front(), i));
+        firstToss = latenessMs(runs.front(), 0);
+        othersMedian = Summary(others).median();
+    }
     const Summary late(lateness);
     const Summary tail(last);
     const Summary tick(ticks);
     std::printf("| %s | %zu | %d | %d | %.2f ms | %.2f ms | %.2f ms | %.2f ms (%.2f ms) "
                 "| %+.1f µs per toss | %.0f (%.0f) | %.0f | %.0f | %.2f %% | %.0f | %.2f %% (%.0f) "
-                "| %.2f |\n",
+                "| %.2f | %.2f ms | %.2f ms |\n",
         options.label.c_str(), runs.size(), shown, lost, late.median(), late.quantile(0.99),
         late.max(), tail.median(), tail.max(), Summary(drift).median(), tick.median(), tick.min(),
         Summary(changes).median(), Summary(paints).median(), 100.0 * cpu / wall, switches / wall,
         floor.cpuPercent, floor.wakeUpsPerSecond,
-        floor.cpuPercent > 0 ? 100.0 * cpu / wall / floor.cpuPercent : 0.0);
+        floor.cpuPercent > 0 ? 100.0 * cpu / wall / floor.cpuPercent : 0.0, firstToss,
+        othersMedian);
     std::fflush(stdout);
 }
 

@@ -1,12 +1,15 @@
 // Start-up of the main window against a bare Qt Widgets window of the same size and the same
 // with one label, in the same binary so that all load the same libraries: the time from fork to
 // the first frame drawn and the resident memory then. Each start is a fresh process; the kinds
-// alternate. Every kind starts as the program does, with the same environment step before
+// alternate, so that each round gives one ratio of the main window against the one-label window
+// started just before it under the same load, and the median of those ratios does not depend on
+// the machine. Every kind starts as the program does, with the same environment step before
 // QApplication (--no-environment leaves it out, to see what it saves).
-// With --instructions, each kind runs once under callgrind instead and the instructions executed
-// up to the first frame are counted: the same on any machine, where times are not. --keep DIR
-// keeps the callgrind files for callgrind_annotate.
-// Usage: startup_bench [--starts N] [--no-environment]
+// The summary ends with the instructions executed up to the first frame, each kind once under
+// callgrind: the same on any machine, where times are not (--no-instructions leaves them out).
+// With --instructions only that is measured; --keep DIR keeps the callgrind files for
+// callgrind_annotate.
+// Usage: startup_bench [--starts N] [--no-environment] [--no-instructions]
 //        startup_bench --instructions [--keep DIR] [--no-environment]
 #include "Fonts.h"
 #include "Form1.h"
@@ -29,6 +32,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -109,9 +113,16 @@ struct ChildOptions {
 int child(
     int argc, char* argv[], const std::string& kind, std::int64_t startNs, ChildOptions options)
 {
-    if (options.environment)
+    std::optional<morvane::FontConfigPreload> fonts;
+    if (options.environment) {
         morvane::prepareStartupEnvironment();
+        // The bare window draws no text and would never read fontconfig otherwise.
+        if (kind != "bare")
+            fonts.emplace();
+    }
     QApplication app(argc, argv);
+    if (fonts)
+        fonts->wait();
     FirstFrame watch(startNs, options.exitAtFrame);
     watch.noteApplication();
     morvane::SilentCues cues;
@@ -228,6 +239,15 @@ void printTable(int starts, const Figures& bare, const Figures& label, const Fig
     row("Form1", form1);
 }
 
+// Per round, the main window's time to its first frame over the one-label window's.
+std::vector<double> pairRatios(const std::vector<Start>& label, const std::vector<Start>& form1)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < label.size() && i < form1.size(); ++i)
+        ratios.push_back(form1[i].frameMs / label[i].frameMs);
+    return ratios;
+}
+
 // Instructions callgrind counted in one start of the kind, up to its first frame; -1 on failure.
 double instructionsToFirstFrame(
     const char* self, const char* kind, bool environment, const std::string& folder)
@@ -260,17 +280,19 @@ double instructionsToFirstFrame(
     return -1;
 }
 
-int countInstructions(const char* self, bool environment, std::string folder)
+// Instructions to the first frame of each kind, or an empty array when callgrind gave none.
+std::optional<std::array<double, kinds.size()>> countInstructions(
+    const char* self, bool environment, std::string folder)
 {
     char scratch[] = "/tmp/startup_bench.XXXXXX";
     const bool keep = !folder.empty();
     if (!keep) {
         if (!mkdtemp(scratch))
-            return 1;
+            return std::nullopt;
         folder = scratch;
     } else if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         std::perror(folder.c_str());
-        return 1;
+        return std::nullopt;
     }
     std::array<double, kinds.size()> counts {};
     for (std::size_t k = 0; k < kinds.size(); ++k) {
@@ -279,21 +301,46 @@ int countInstructions(const char* self, bool environment, std::string folder)
             std::remove((folder + "/callgrind.out." + kinds[k]).c_str());
         if (counts[k] <= 0) {
             std::fprintf(stderr, "startup_bench: callgrind gave no count for %s\n", kinds[k]);
-            return 1;
+            return std::nullopt;
         }
     }
     if (!keep)
         rmdir(scratch);
+    return counts;
+}
+
+constexpr std::array<const char*, kinds.size()> names { "bare QWidget 698 x 579",
+    "the same with one QLabel (reference)", "Form1" };
+
+void printInstructions(const std::array<double, kinds.size()>& counts)
+{
     std::puts("| window (one start under callgrind) | instructions to the first frame | x bare "
               "| x one-label window |");
     std::puts("|---|---|---|---|");
-    constexpr std::array<const char*, kinds.size()> names { "bare QWidget 698 x 579",
-        "the same with one QLabel (reference)", "Form1" };
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         std::printf("| %s | %.1f M | %.2f | %.2f |\n", names[k], counts[k] / 1e6,
             counts[k] / counts[0], counts[k] / counts[1]);
     }
-    return 0;
+}
+
+// The three figures to hold against the targets, each against the one-label window.
+void printSummary(const std::vector<double>& ratios, const Figures& label, const Figures& form1,
+    const std::optional<std::array<double, kinds.size()>>& counts)
+{
+    const morvane::Summary r(ratios);
+    std::puts("| Form1 against the one-label window | measured |");
+    std::puts("|---|---|");
+    std::printf("| wall time to the first frame, median of %zu alternating pairs (quartiles; "
+                "min to max) | %.2f x (%.2f to %.2f; %.2f to %.2f) |\n",
+        ratios.size(), r.median(), r.quantile(0.25), r.quantile(0.75), r.min(), r.max());
+    if (counts) {
+        std::printf("| instructions to the first frame | %.1f M against %.1f M: %.2f x |\n",
+            (*counts)[2] / 1e6, (*counts)[1] / 1e6, (*counts)[2] / (*counts)[1]);
+    }
+    std::printf(
+        "| resident memory at the first frame, medians | %+.1f MB (%.1f MB against %.1f MB) "
+        "|\n",
+        form1.rss - label.rss, form1.rss, label.rss);
 }
 
 } // namespace
@@ -309,8 +356,9 @@ int main(int argc, char* argv[])
         return child(1, argv, argv[2], std::atoll(argv[3]), options);
     }
 
-    int starts = 10;
+    int starts = 15;
     bool instructions = false;
+    bool withInstructions = true;
     bool environment = true;
     std::string keep;
     for (int i = 1; i < argc; ++i) {
@@ -322,8 +370,10 @@ int main(int argc, char* argv[])
             keep = argv[++i];
         else if (!std::strcmp(argv[i], "--no-environment"))
             environment = false;
+        else if (!std::strcmp(argv[i], "--no-instructions"))
+            withInstructions = false;
         else {
-            std::fputs("usage: startup_bench [--starts N] [--no-environment]\n"
+            std::fputs("usage: startup_bench [--starts N] [--no-environment] [--no-instructions]\n"
                        "       startup_bench --instructions [--keep DIR] [--no-environment]\n",
                 stderr);
             return 2;
@@ -334,8 +384,13 @@ int main(int argc, char* argv[])
     if (length <= 0)
         return 1;
     self[length] = '\0';
-    if (instructions)
-        return countInstructions(self, environment, keep);
+    if (instructions) {
+        const auto counts = countInstructions(self, environment, keep);
+        if (!counts)
+            return 1;
+        printInstructions(*counts);
+        return 0;
+    }
 
     std::array<std::vector<Start>, kinds.size()> figures;
     for (int i = 0; i < warmUps + starts; ++i) {
@@ -349,6 +404,12 @@ int main(int argc, char* argv[])
                 figures[k].push_back(start);
         }
     }
-    printTable(starts, medians(figures[0]), medians(figures[1]), medians(figures[2]));
+    const Figures label = medians(figures[1]);
+    const Figures form1 = medians(figures[2]);
+    printTable(starts, medians(figures[0]), label, form1);
+    std::puts("");
+    const auto counts
+        = withInstructions ? countInstructions(self, environment, keep) : std::nullopt;
+    printSummary(pairRatios(figures[1], figures[2]), label, form1, counts);
     return 0;
 }

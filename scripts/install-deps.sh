@@ -6,6 +6,7 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libsndfile1-dev libpulse-dev libxcb1-dev
+    libfontconfig-dev
     libgtest-dev libgmock-dev
     # translations: lupdate/lrelease for the program's texts, Qt's own Japanese for its dialogs
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n

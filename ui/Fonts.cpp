@@ -76,6 +76,9 @@ QFont designFont(qreal points, bool bold, qreal magnified)
     // Pixel sizes keep text and the twip-based geometry in step whatever dpi the screen reports.
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0 * magnified)));
     font.setBold(bold);
+    // Every text the program draws is in the face (the substitutes all cover JIS X 0208), so no
+    // fallback faces are looked for: that search, per script, is most of a first Han caption.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

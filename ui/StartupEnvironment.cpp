@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,22 @@ void prepareStartupEnvironment(std::span<const char* const> machineIdFiles)
     if (isSocket(userBus) || autolaunchedBusRecorded(machineIdFiles))
         return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busAddressValue(QFile::encodeName(userBus)));
+}
+
+FontConfigPreload::FontConfigPreload()
+    : thread_([] { FcInit(); })
+{
+}
+
+FontConfigPreload::~FontConfigPreload()
+{
+    wait();
+}
+
+void FontConfigPreload::wait()
+{
+    if (thread_.joinable())
+        thread_.join();
 }
 
 bool fontsInstalled()

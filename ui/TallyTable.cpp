@@ -6,6 +6,11 @@
 #include "TallyCell.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
 
 namespace morvane {
 
@@ -22,6 +27,10 @@ constexpr std::array<CellRow, 3> cellRows { {
     { TallyCell::Row::Face, "Labme(%1)", form1::faceRowTop },
     { TallyCell::Row::Change, "tm(%1)", form1::changeRowTop },
 } };
+
+// What the toss step writes that nothing on screen holds before the first toss: the faces (Han
+// script, a font engine and fallback search of its own) and the minus of a negative balance.
+constexpr const char16_t* firstTossTexts[] = { u"表", u"裏", u"-1" };
 
 } // namespace
 
@@ -88,6 +97,44 @@ void TallyTable::setChangeCaption(int k, const QString& caption)
 void TallyTable::setFaceColour(int k, const QColor& colour)
 {
     setColour(labme_[k], QPalette::WindowText, colour);
+}
+
+bool TallyTable::event(QEvent* event)
+{
+    // The sheet gets a paint event with the first frame and its font changes when the window
+    // rescales: then, once the frame is out, is the time to pay for what the first toss draws.
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        scheduleWarmUp();
+    } else if (event->type() == QEvent::FontChange && painted_) {
+        scheduleWarmUp();
+    }
+    return QWidget::event(event);
+}
+
+void TallyTable::scheduleWarmUp()
+{
+    if (warmUpPending_)
+        return;
+    warmUpPending_ = true;
+    QTimer::singleShot(0, this, &TallyTable::warmUp);
+}
+
+void TallyTable::warmUp()
+{
+    // Measuring builds the font engine and the shaping plan, as fitting a caption does; drawing
+    // at the window's pixel density rasterises the glyphs into the font engine's cache.
+    warmUpPending_ = false;
+    const QFont& cells = font();
+    QImage scratch(QSize(4, 4) * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatio());
+    QPainter painter(&scratch);
+    painter.setFont(cells);
+    for (const char16_t* text : firstTossTexts) {
+        const QString caption = QString::fromUtf16(text);
+        QFontMetrics(cells).horizontalAdvance(caption);
+        painter.drawText(QPointF(0, 0), caption);
+    }
 }
 
 std::vector<TossCaptions> TallyTable::filledTosses() const

@@ -26,13 +26,20 @@ public:
     // so a column with a face is a whole one; Init empties every face.
     std::vector<TossCaptions> filledTosses() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void addHeaders();
     TallyCell* addCell(int row, int k);
+    void scheduleWarmUp();
+    void warmUp();
 
     // Indexed by toss, 1 to tossesPerRun; entry 0 stays empty.
     std::array<TallyCell*, tossesPerRun + 1> labme_ {};
     std::array<TallyCell*, tossesPerRun + 1> tm_ {};
+    bool painted_ = false; // the first frame is on screen
+    bool warmUpPending_ = false;
 };
 
 } // namespace morvane

@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "Form2.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -96,7 +98,8 @@ private slots:
     void captionsFitTheirControls();
     void qtsOwnTextsFollowTheProgram();
     void helpTranslationWithOtherLineCountKeepsTheLayout();
-    void exitBox();
+    void everyCharacterDrawnIsInTheDesignFace();
+    void exitBox(); // last: it closes the windows the others read
 
 private:
     QWidget* find(const QString& window, const QString& object) const;
@@ -465,3 +468,34 @@ void I18nTextsTest::exitBox()
 
 QTEST_MAIN(I18nTextsTest)
 #include "i18n_texts_test.moc"
+
+// The design face is drawn without fallback faces, so a character it lacks would come out as a
+// box: every text drawn in it, in the language of the run, must be in the face itself.
+void I18nTextsTest::everyCharacterDrawnIsInTheDesignFace()
+{
+    QList<QPair<QFont, QString>> drawn;
+    for (QWidget* window :
+        { static_cast<QWidget*>(form_.get()), static_cast<QWidget*>(form2_.get()) }) {
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            const QString text = widget->property("text").toString();
+            if (widget->font().family() == designFamily() && !text.isEmpty())
+                drawn.append({ widget->font(), text });
+        }
+    }
+    const QWidget* cell = form_->findChild<QWidget*>(QStringLiteral("Labme(1)"));
+    drawn.append({ cell->font(), QStringLiteral("表裏-0123456789") });
+    const QWidget* canvas = form2_->findChild<QWidget*>(QStringLiteral("Picture1"));
+    QCOMPARE(canvas->font().family(), designFamily());
+    drawn.append({ canvas->font(), morvane::helpLines().join(QString()) });
+    QVERIFY(drawn.size() > 100);
+    for (const auto& [font, text] : drawn) {
+        QCOMPARE(font.styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
+        const QFontMetrics metrics(font);
+        for (const char32_t c : text.toUcs4()) {
+            QVERIFY2(c < 0x20 || metrics.inFontUcs4(c),
+                qPrintable(QStringLiteral("U+%1 of \"%2\"")
+                               .arg(uint(c), 4, 16, QLatin1Char('0'))
+                               .arg(text)));
+        }
+    }
+}

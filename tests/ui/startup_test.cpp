@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
+#include <private/qfont_p.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -61,6 +62,15 @@ QStringList imagePluginsLoaded()
     }
     found.removeDuplicates();
     return found;
+}
+
+// Whether Qt has already built the font engine that draws Han script (the faces 表 and 裏) in
+// this font, without building it by asking: engine data is shared by every font of one
+// description.
+bool hanEngineBuilt(const QFont& font)
+{
+    const QFontEngineData* data = QFontPrivate::get(font)->engineData;
+    return data && data->engines[QChar::Script_Han];
 }
 
 // Runs prepareStartupEnvironment() with the variables given (an empty value unsets one) and
@@ -246,6 +256,23 @@ private slots:
             },
             idFiles);
         QCOMPARE(address, want);
+    }
+
+    void firstTossCostsArePaidAfterTheFirstFrame()
+    {
+        // A window of its own, never shown before: the faces' font engine is built neither while
+        // the window is built (that would slow the start) nor later than its first frame (the
+        // first toss would pay for it), and again for the font of every scale.
+        Form1 form(cues_, random_, clock_);
+        const QWidget* face = form.findChild<QLabel*>(QStringLiteral("Labme(1)"));
+        QVERIFY(!hanEngineBuilt(face->font()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(hanEngineBuilt(face->font()));
+
+        form.resize(form.size() * 3 / 2);
+        QTRY_COMPARE(face->font().pixelSize(), 30);
+        QTRY_VERIFY(hanEngineBuilt(face->font()));
     }
 
 private:
