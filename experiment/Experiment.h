@@ -2,6 +2,7 @@
 
 #include "CuePlayer.h"
 #include "RandomSource.h"
+#include "RunObserver.h"
 #include "TimeOfDay.h"
 #include "View.h"
 
@@ -49,6 +50,8 @@ public:
     void endProgram();
 
     const RunState& state() const { return state_; }
+    // Told of every toss, completion and Init; null for none.
+    void setRunObserver(RunObserver* observer) { observer_ = observer; }
 
 private:
     void showDrawnFace();
@@ -59,6 +62,7 @@ private:
     RandomSource& random_;
     TimeOfDay& clock_;
     RunState state_;
+    RunObserver* observer_ = nullptr;
 };
 
 } // namespace morvane
