@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "Form1Layout.h"
 #include "HelpCanvas.h"
+#include "HelpKeys.h"
 #include "HelpText.h"
 #include "ScaleToFit.h"
 #include "WindowHints.h"
@@ -79,6 +80,8 @@ Form2::Form2(QWidget* parent)
     fit->keepDesignedFont(picture1_);
     connect(fit, &ScaleToFit::rescaled, picture1_,
         [this](qreal scale) { picture1_->setScale(scale, pictureRect.size()); });
+
+    addHelpKeys(this);
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();
