@@ -53,8 +53,12 @@ bool writeRunsFile(const QString& path, const QByteArray& bytes, QString& error)
         error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        error = file.errorString();
+    // Qt counts a write cut short by a full disk or a size limit as done, so the temporary file's
+    // size is checked before it may replace the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        error = file.error() == QFileDevice::NoError
+            ? QCoreApplication::translate("Runs", "The disk is full.")
+            : file.errorString();
         file.cancelWriting();
         return false;
     }
