@@ -133,7 +133,7 @@ bool japaneseFaceInstalled()
 
 Program::Program()
     : cues_(MMControl1_)
-    , form1_(cues_, random_, clock_)
+    , form1_(switchableCues_, random_, clock_)
 {
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Extras.h"
 #include "Form1.h"
 #include "MMControl.h"
 #include "RandomSource.h"
 #include "SoundCues.h"
+#include "SwitchableCues.h"
 #include "TimeOfDay.h"
 
 #include <QString>
@@ -20,9 +22,11 @@ public:
 private:
     MMControl MMControl1_;
     SoundCues cues_;
+    SwitchableCues switchableCues_ { cues_ }; // the menu's sound switch
     MersenneRandom random_;
     SystemTimeOfDay clock_;
     Form1 form1_;
+    Extras extras_ { form1_, switchableCues_, clock_ };
 };
 
 // The start-up steps once the QApplication exists: refuses without fonts, registers the design

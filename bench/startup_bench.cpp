@@ -11,6 +11,7 @@
 // callgrind_annotate.
 // Usage: startup_bench [--starts N] [--no-environment] [--no-instructions]
 //        startup_bench --instructions [--keep DIR] [--no-environment]
+#include "Extras.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "ProcessStats.h"
@@ -18,6 +19,7 @@
 #include "SilentCues.h"
 #include "StartupEnvironment.h"
 #include "Summary.h"
+#include "SwitchableCues.h"
 #include "TimeOfDay.h"
 
 #include <QApplication>
@@ -128,13 +130,17 @@ int child(
     morvane::SilentCues cues;
     morvane::MersenneRandom random;
     morvane::SystemTimeOfDay clock;
+    morvane::SwitchableCues switchable(cues);
     std::unique_ptr<QWidget> window;
+    std::unique_ptr<morvane::Extras> extras; // goes before the window it hangs on
     if (kind == "form1") {
         // As the program does.
         morvane::installFontSubstitutes();
         if (!morvane::fontsInstalled())
             return 1;
-        window = std::make_unique<morvane::Form1>(cues, random, clock);
+        auto form1 = std::make_unique<morvane::Form1>(switchable, random, clock);
+        extras = std::make_unique<morvane::Extras>(*form1, switchable, clock);
+        window = std::move(form1);
     } else {
         window = std::make_unique<QWidget>();
         window->resize(bareWidth, bareHeight);

@@ -1,6 +1,7 @@
 #include "Experiment.h"
 
 #include "SwitchOrders.h"
+#include "TossRule.h"
 
 namespace morvane {
 
@@ -56,8 +57,10 @@ void Experiment::Command1_Click()
     view_.setCoinVisible(2, false);
 
     const float r = random_.next();
-    state_.face = static_cast<std::int16_t>(static_cast<int>(r * 2.0f) + 1);
+    state_.face = static_cast<std::int16_t>(faceOf(r));
     showDrawnFace();
+    if (observer_)
+        observer_->tossLanded(state_.tossNo, state_.face);
 
     if (state_.tossNo >= tossesPerRun)
         completeRun();
@@ -83,12 +86,16 @@ void Experiment::showDrawnFace()
 
 void Experiment::completeRun()
 {
+    if (observer_)
+        observer_->runCompleted();
     applySwitches(view_, orders::runCompletes);
     applySwitches(view_, orders::allTimersOff);
 }
 
 void Experiment::Command2_Click()
 {
+    if (observer_)
+        observer_->runCleared();
     cues_.playCue(initCue);
     state_.change = 0;
     state_.face = 1;

@@ -2,6 +2,7 @@
 
 #include "CuePlayer.h"
 #include "RandomSource.h"
+#include "RunObserver.h"
 #include "TimeOfDay.h"
 #include "View.h"
 
@@ -55,6 +56,8 @@ public:
     void endProgram();
 
     const RunState& state() const { return state_; }
+    // Told of every toss, completion and Init; null for none.
+    void setRunObserver(RunObserver* observer) { observer_ = observer; }
 
 private:
     void showDrawnFace();
@@ -66,6 +69,7 @@ private:
     TimeOfDay& clock_;
     RunState state_;
     bool activated_ = false;
+    RunObserver* observer_ = nullptr;
 };
 
 } // namespace morvane

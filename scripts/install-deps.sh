@@ -17,6 +17,8 @@ packages=(
     dbus at-spi2-core python3-pyatspi qt6-base-private-dev
     # benchmarks: instructions to the first frame
     valgrind
+    # printing: the PDF a print test reads back as text
+    poppler-utils
     # native Wayland: a compositor to run under and Qt's plugin for it
     weston qt6-wayland
     # packaging checks

@@ -212,3 +212,51 @@ still() {
 xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
 convert "$work/b.png" -crop 900x720+$((fx - 67))+$((fy - 29)) +repage "$out/screenshot-help$suffix.png"
 echo "wrote $out/screenshot-main$suffix.png and $out/screenshot-help$suffix.png (help window $help)"
+
+# The runs window: the run so far kept by Init, a second run under way, then 100 quick runs, at
+# the designed size and in full screen (F11).
+# Keys go to the active window, as a user's do.
+key_to() { # window, key
+    xdotool windowactivate "$1" 2>/dev/null || true
+    xdotool key "$2"
+}
+help_closed() { ! help_open; }
+xsession_act_until "$wait_s" "the help window to close" "key_to $help Escape" help_closed ||
+    fail "Esc left the help window open"
+xdotool windowactivate "$main" 2>/dev/null || true
+click_until "${init_button[@]}" "cleared table" cleared
+click_until "${autostart[@]}" "run started" run_started
+toss_now() {
+    grab "$work/now.png"
+    toss_shown "$1" "$work/now.png"
+}
+xsession_wait "$wait_s" "toss 12" toss_now 12 || fail "toss 12 did not show"
+click_until "${autostop[@]}" "pause" paused
+runs_window() { xdotool search --onlyvisible --name '^Morvane 1' 2>/dev/null | grep -vx "$main" | head -n 1; }
+runs_open() { [[ -n $(runs_window) ]]; }
+xsession_act_until "$wait_s" "runs window" "key_to $main ctrl+r" runs_open ||
+    fail "Ctrl+R opened no runs window"
+runs=$(runs_window)
+xsession_wait "$wait_s" "the runs window to become active" active_is "$runs" ||
+    xdotool windowactivate "$runs" 2>/dev/null || true
+# The runs window with its frame, cut from a settled picture of the screen.
+runs_shot() {
+    local extents x y w h
+    xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
+    extents=$(xprop -id "$runs" -notype _NET_FRAME_EXTENTS)
+    [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || fail "the runs window has no frame"
+    read -r x y w h < <(xwininfo -id "$runs" | awk '/Absolute upper-left X/ { x = $4 }
+        /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+        END { print x, y, w, h }')
+    convert "$work/b.png" -crop $((w + BASH_REMATCH[1] + BASH_REMATCH[2]))x$((h + BASH_REMATCH[3] + BASH_REMATCH[4]))+$((x - BASH_REMATCH[1]))+$((y - BASH_REMATCH[3])) +repage "$1"
+}
+runs_shot "$out/screenshot-runs$suffix.png"
+key_to "$runs" alt+q
+xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
+runs_shot "$out/screenshot-runs-quick$suffix.png"
+key_to "$runs" F11
+full_screen() { xprop -id "$runs" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN; }
+xsession_wait "$wait_s" "full screen" full_screen || fail "F11 did not fill the screen"
+xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
+cp "$work/b.png" "$out/screenshot-runs-full$suffix.png"
+echo "wrote $out/screenshot-runs$suffix.png, screenshot-runs-quick$suffix.png, screenshot-runs-full$suffix.png"

@@ -45,6 +45,8 @@ public:
     const Coin& coin() const { return *coin_; }
     const RunTimers& timers() const { return *timers_; }
     Form2* helpWindow() const;
+    // Told of every toss, completion and Init, for what keeps the runs; null for none.
+    void setRunObserver(RunObserver* observer) { experiment_.setRunObserver(observer); }
 
 protected:
     bool event(QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "Form1Layout.h"
 #include "HelpCanvas.h"
+#include "HelpKeys.h"
 #include "HelpText.h"
 #include "ScaleToFit.h"
 #include "WindowHints.h"
@@ -88,6 +89,8 @@ Form2::Form2(QWidget* parent)
         picture1_->setScale(scale, pictureRect.size());
         command1_->setFocusRingWidth(qRound(scale));
     });
+
+    addHelpKeys(this);
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();

@@ -41,9 +41,10 @@ QString RunCopy::text() const
     return QString::fromStdString(runCopyText(header, table_.filledTosses()));
 }
 
-void RunCopy::copy() const
+void RunCopy::copy()
 {
     QGuiApplication::clipboard()->setText(text());
+    emit copied(static_cast<int>(table_.filledTosses().size()));
 }
 
 } // namespace morvane

@@ -17,7 +17,11 @@ public:
     RunCopy(const TallyTable& table, QWidget* window);
 
     QString text() const;
-    void copy() const;
+    void copy();
+
+signals:
+    // After every copy, with the number of tosses it held.
+    void copied(int tosses);
 
 private:
     const TallyTable& table_;

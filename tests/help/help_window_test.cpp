@@ -415,7 +415,7 @@ void HelpWindowTest::closing_data()
     QTest::addRow("keypad Enter on Close") << CloseBy::EnterOnClose << true;
     QTest::addRow("Space on Close") << CloseBy::SpaceOnClose << true;
     QTest::addRow("window-system close request") << CloseBy::WindowSystem << true;
-    QTest::addRow("Escape, no cancel button") << CloseBy::EscapeOnClose << false;
+    QTest::addRow("Escape, as the Close button does") << CloseBy::EscapeOnClose << true;
     QTest::addRow("Return on the canvas, no default button") << CloseBy::ReturnOnPicture << false;
 }
 

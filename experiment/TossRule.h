@@ -1,0 +1,20 @@
+#pragma once
+
+namespace morvane {
+
+inline constexpr int frontFace = 1;
+inline constexpr int backFace = 2;
+
+// The face a draw in [0, 1) gives: the lower half front, the upper half back.
+constexpr int faceOf(float draw)
+{
+    return static_cast<int>(draw * 2.0f) + 1;
+}
+
+// How a face moves the balance of 500-yen coins.
+constexpr int balanceStep(int face)
+{
+    return face == frontFace ? 1 : -1;
+}
+
+} // namespace morvane

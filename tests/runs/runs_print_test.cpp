@@ -1,0 +1,70 @@
+#include "ExtrasRig.h"
+#include "RunsPage.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace morvane;
+
+class RunsPrintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    // The page a class takes home holds the table as the screen shows it: every toss's number,
+    // face and balance, in order, on one page with the chart.
+    void printedPdfHoldsTheTable()
+    {
+        test::ExtrasRig rig;
+        const QString faces = QStringLiteral("表裏裏裏表表表裏表表裏裏裏裏裏表表裏表裏表表表");
+        QVERIFY(rig.play(faces));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("runs.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(printRunsPage(printer, rig.extras.history()));
+
+        QProcess text;
+        text.start(QStringLiteral(MORVANE_PDFTOTEXT),
+            { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        QVERIFY(text.waitForFinished(30000));
+        QCOMPARE(text.exitCode(), 0);
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QCOMPARE(out.count(QChar(u'\f')), 1); // one page
+
+        // The rows of each block, read left to right, give the table's numbers, faces and
+        // balances.
+        QStringList numbers;
+        QStringList shownFaces;
+        QStringList balances;
+        for (const QString& line : out.split(u'\n')) {
+            QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
+            if (words.size() < 3)
+                continue;
+            const QString head = words.mid(0, 3).join(u' ');
+            if (head == QStringLiteral("Number of times"))
+                numbers += words.mid(3);
+            else if (head == QStringLiteral("Front or Back"))
+                shownFaces += words.mid(3);
+            else if (head == QStringLiteral("Number of change"))
+                balances += words.mid(3);
+        }
+        QStringList expectedNumbers;
+        for (int k = 1; k <= 100; ++k)
+            expectedNumbers << QString::number(k);
+        QCOMPARE(numbers, expectedNumbers);
+        QCOMPARE(shownFaces.join(QString()), faces);
+        QStringList expectedBalances;
+        for (const int b : rig.tableBalances())
+            expectedBalances << QString::number(b);
+        QCOMPARE(balances, expectedBalances);
+        QVERIFY2(out.contains(QStringLiteral("toss 35: the 35 participants")), qPrintable(out));
+    }
+};
+
+QTEST_MAIN(RunsPrintTest)
+#include "runs_print_test.moc"

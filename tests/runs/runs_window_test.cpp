@@ -1,0 +1,205 @@
+#include "BalanceChart.h"
+#include "ExtrasRig.h"
+#include "LowestHistogram.h"
+#include "RunsWindow.h"
+
+#include <QPaintEvent>
+#include <QtTest>
+
+using namespace morvane;
+
+namespace {
+
+bool isLineColour(const QColor& c)
+{
+    return c.blue() > 150 && c.red() < 90 && c.green() < 90;
+}
+
+// Records the region of every paint the chart receives.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+QString faces(const char* pattern, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += QString::fromUtf8(pattern);
+    return text;
+}
+
+} // namespace
+
+class RunsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    // The line the class sees passes through the balances the table shows, toss for toss, and
+    // nowhere near the other balances of those tosses.
+    void chartLinePassesThroughTheTablesBalances_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("a wandering run, designed size")
+            << faces("表裏裏裏表裏裏表表表裏裏", 3) << RunsWindow::designedSize;
+        QTest::addRow("far below zero, range grows")
+            << faces("裏", 30) + faces("表裏", 10) << RunsWindow::designedSize;
+        QTest::addRow("maximised") << faces("表表裏", 20) << QSize(1280, 1000);
+    }
+    void chartLinePassesThroughTheTablesBalances()
+    {
+        QFETCH(QString, run);
+        QFETCH(QSize, size);
+        test::ExtrasRig rig;
+        rig.extras.showRunsWindow();
+        RunsWindow* window = rig.extras.runsWindow();
+        QVERIFY(window);
+        window->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(rig.play(run));
+
+        const std::vector<int> balances = rig.tableBalances();
+        QCOMPARE(int(balances.size()), int(run.size()));
+        BalanceChart* chart = window->chart();
+        const QImage image = chart->grab().toImage();
+        const qreal dpr = image.devicePixelRatio();
+        const ChartGeometry g = chart->geometryNow();
+        for (int k = 1; k <= int(balances.size()); ++k) {
+            const int b = balances[std::size_t(k - 1)];
+            const QPointF on = g.point(k, b) * dpr;
+            QVERIFY2(isLineColour(image.pixelColor(on.toPoint())),
+                qPrintable(QStringLiteral("toss %1, balance %2").arg(k).arg(b)));
+            for (int off : { -3, 3 }) {
+                const QPointF away = g.point(k, b + off) * dpr;
+                QVERIFY2(!isLineColour(image.pixelColor(away.toPoint())),
+                    qPrintable(QStringLiteral("toss %1 at %2").arg(k).arg(b + off)));
+            }
+        }
+    }
+
+    // A toss repaints a strip around its segment, not the chart; nothing else repaints.
+    void aTossRepaintsOnlyItsSegment()
+    {
+        test::ExtrasRig rig;
+        rig.extras.showRunsWindow();
+        RunsWindow* window = rig.extras.runsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(rig.play(QStringLiteral("表裏")));
+        QCoreApplication::processEvents();
+        PaintRecorder chartPaints(window->chart());
+        PaintRecorder histogramPaints(window->histogram());
+        QVERIFY(rig.play(QStringLiteral("表")));
+        QTRY_VERIFY(!chartPaints.rects.empty());
+        QCoreApplication::processEvents();
+        const ChartGeometry g = window->chart()->geometryNow();
+        for (const QRect& r : chartPaints.rects) {
+            QVERIFY2(
+                r.width() < window->chart()->width() / 10, qPrintable(QString::number(r.width())));
+            QVERIFY(r.contains(g.point(3, 1).toPoint()));
+        }
+        QVERIFY(histogramPaints.rects.empty());
+    }
+
+    // Runs are kept at Init and at column 100, drawn faded behind the new run, and read out.
+    void keptRunsAreDrawnAndRead()
+    {
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(faces("裏", 40)));
+        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
+        QVERIFY(rig.play(faces("表", 100)));
+        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
+        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton); // an empty run: not kept
+        QVERIFY(rig.play(faces("表", 10)));
+        QCOMPARE(rig.extras.history().kept().size(), std::size_t(2));
+
+        // Opened late, it shows what was kept before it existed.
+        rig.extras.showRunsWindow();
+        RunsWindow* window = rig.extras.runsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        BalanceChart* chart = window->chart();
+        const QImage image = chart->grab().toImage();
+        const qreal dpr = image.devicePixelRatio();
+        const ChartGeometry g = chart->geometryNow();
+        const QColor faded = image.pixelColor((g.point(20, -20) * dpr).toPoint());
+        QVERIFY2(faded != Qt::white && !isLineColour(faded), qPrintable(faded.name()));
+        QVERIFY(isLineColour(image.pixelColor((g.point(5, 5) * dpr).toPoint())));
+        QVERIFY(!isLineColour(image.pixelColor((g.point(60, 60) * dpr).toPoint())));
+
+        const QString description = chart->accessibleDescription();
+        QVERIFY2(description.contains(QStringLiteral(
+                     "Current run: tosses: 10, toss 35 not reached, balance at the end: 10.")),
+            qPrintable(description));
+        QVERIFY(description.contains(QStringLiteral(
+            "Run 1: tosses: 40, lowest balance by toss 35: -35, balance at the end: -40.")));
+        QVERIFY(description.contains(QStringLiteral(
+            "Run 2: tosses: 100, lowest balance by toss 35: 0, balance at the end: 100.")));
+        const QString bars = window->histogram()->accessibleDescription();
+        QVERIFY2(bars.startsWith(QStringLiteral("Lowest balance by toss 35 (runs counted: 2).")),
+            qPrintable(bars));
+        QVERIFY(bars.contains(QStringLiteral("Balance -35: 1 runs.")));
+        QVERIFY(bars.contains(QStringLiteral("Balance -34: 0 runs.")));
+        QVERIFY(bars.contains(QStringLiteral("Balance 0: 1 runs.")));
+    }
+
+    // 100 quick runs fill the histogram and leave the table, the run and its timers alone.
+    void quickRunsLeaveTheTableAlone()
+    {
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QStringLiteral("表裏裏")));
+        rig.extras.showRunsWindow();
+        RunsWindow* window = rig.extras.runsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const std::vector<int> before = rig.tableBalances();
+        const std::int64_t due = rig.timers.nextDue();
+        rig.cues.played.clear();
+
+        QTest::mouseClick(window->findChild<QPushButton*>("quickRuns"), Qt::LeftButton);
+
+        QCOMPARE(rig.tableBalances(), before);
+        QCOMPARE(rig.form.experiment().state().tossNo, 4);
+        QCOMPARE(rig.timers.nextDue(), due);
+        QVERIFY(rig.cues.played.empty());
+        QCOMPARE(rig.extras.history().kept().size(), std::size_t(100));
+        QCOMPARE(rig.extras.history().current().tosses(), 3);
+        int fronts = 0;
+        for (const morvane::Run& run : rig.extras.history().kept()) {
+            QCOMPARE(run.tosses(), 100);
+            for (const auto face : run.faces)
+                fronts += face == 1 ? 1 : 0;
+        }
+        // A generator that handed out one face only, or a rule that swapped halves of the
+        // draw, would be far outside 10000 fair tosses' spread (sd 50).
+        QVERIFY2(fronts > 4700 && fronts < 5300, qPrintable(QString::number(fronts)));
+        QVERIFY(window->histogram()->accessibleDescription().startsWith(
+            QStringLiteral("Lowest balance by toss 35 (runs counted: 100).")));
+    }
+
+    // The window scales to fit as the others do: its chart grows with it, and F11 fills the screen.
+    void scalesToFit()
+    {
+        test::ExtrasRig rig;
+        rig.extras.showRunsWindow();
+        RunsWindow* window = rig.extras.runsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->chart()->width(), 740);
+        window->resize(RunsWindow::designedSize * 2);
+        QTRY_COMPARE(window->chart()->width(), 1480);
+        QTest::keyClick(window, Qt::Key_F11);
+        QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
+    }
+};
+
+QTEST_MAIN(RunsWindowTest)
+#include "runs_window_test.moc"

@@ -1,0 +1,80 @@
+#include "CopyNotice.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace morvane {
+
+namespace {
+
+QAccessibleInterface* noticeInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(CopyNotice::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+CopyNotice::CopyNotice(QWidget* over)
+    : QLabel(over, Qt::ToolTip | Qt::FramelessWindowHint)
+    , over_(over)
+    , hold_(new QTimer(this))
+    , fade_(new QVariantAnimation(this))
+{
+    static const bool factory = [] {
+        QAccessible::installFactory(noticeInterface);
+        return true;
+    }();
+    Q_UNUSED(factory);
+    setObjectName(QStringLiteral("copyNotice"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAlignment(Qt::AlignCenter);
+    setMargin(10);
+    setStyleSheet(QStringLiteral(
+        "background: #202020; color: white; border: 1px solid #808080; border-radius: 6px;"));
+    hold_->setSingleShot(true);
+    hold_->setInterval(holdMs);
+    fade_->setDuration(fadeMs);
+    fade_->setStartValue(1.0);
+    fade_->setEndValue(0.0);
+    connect(hold_, &QTimer::timeout, fade_, [this] { fade_->start(); });
+    connect(fade_, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& value) { setWindowOpacity(value.toReal()); });
+    connect(fade_, &QVariantAnimation::finished, this, &QWidget::hide);
+}
+
+void CopyNotice::showNotice(const QString& text)
+{
+    fade_->stop();
+    setWindowOpacity(1.0);
+    setText(text);
+    setAccessibleName(text);
+    place();
+    show();
+    raise();
+    hold_->start();
+    // Qt 6.4 has no announcement event: the notification's name change is what a screen reader
+    // reads, and an alert asks it to read it now.
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void CopyNotice::place()
+{
+    if (!over_)
+        return;
+    QFont big = over_->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    setFont(big);
+    adjustSize();
+    const QRect frame = over_->geometry();
+    move(frame.center().x() - width() / 2, frame.top() + frame.height() * 2 / 3 - height() / 2);
+}
+
+} // namespace morvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "RunHistory.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace morvane {
+
+// The kept runs and the current one as a CSV file, its header row in the window's language.
+QByteArray runsFileBytes(const RunHistory& history);
+// A name in the user's documents folder, dated to the minute.
+QString defaultRunsFilePath();
+// Writes the whole file or nothing: through a temporary file that replaces the old one only once
+// it is complete. On failure `error` says why and any earlier file is untouched.
+bool writeRunsFile(const QString& path, const QByteArray& bytes, QString& error);
+// Writes to `path`, saying in a message box over `parent` what went wrong.
+bool saveRunsTo(const QString& path, const RunHistory& history, QWidget* parent);
+// Asks for a name with the file dialog, then saves. False when cancelled or failed.
+bool saveRuns(const RunHistory& history, QWidget* parent);
+
+} // namespace morvane

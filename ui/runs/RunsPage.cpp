@@ -1,0 +1,115 @@
+#include "RunsPage.h"
+
+#include "BalanceChart.h"
+#include "Fonts.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace morvane {
+
+namespace {
+
+constexpr int tossesPerBlock = 20;
+
+QString formText(const char* text)
+{
+    return QCoreApplication::translate("Form1", text).trimmed();
+}
+
+} // namespace
+
+void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& history)
+{
+    // Sizes follow the page, so paper and resolution do not matter.
+    const qreal unit = page.width() / 180.0;
+    QFont font = designFont(10);
+    font.setPixelSize(std::max(1, static_cast<int>(unit * 3.2)));
+    QFont title = font;
+    title.setPixelSize(static_cast<int>(unit * 5));
+    title.setBold(true);
+    const qreal line = QFontMetricsF(font).height() * 1.25;
+
+    painter.save();
+    painter.setFont(title);
+    painter.setPen(Qt::black);
+    qreal y = page.top();
+    const qreal titleHeight = QFontMetricsF(title).height() * 1.4;
+    painter.drawText(QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignLeft,
+        QCoreApplication::translate("Runs", "Morvane 1: the current run"));
+    y += titleHeight;
+
+    // The table in blocks of 20 tosses: a header cell, then one cell per toss.
+    painter.setFont(font);
+    const Run& run = history.current();
+    const std::vector<int> balances = run.balances();
+    const qreal headerWidth = page.width() * 0.2;
+    const qreal cell = (page.width() - headerWidth) / tossesPerBlock;
+    const std::array<QString, 3> headers { formText(QT_TRANSLATE_NOOP("Form1", "Number of times")),
+        formText(QT_TRANSLATE_NOOP("Form1", "Front or Back")),
+        formText(QT_TRANSLATE_NOOP("Form1", "Number of change")) };
+    const std::array<QString, 3> faces { QString(), QStringLiteral("表"), QStringLiteral("裏") };
+    for (int first = 1; first <= 100; first += tossesPerBlock) {
+        for (int row = 0; row < 3; ++row) {
+            const QRectF head(page.left(), y, headerWidth, line);
+            painter.drawRect(head);
+            painter.drawText(head.adjusted(unit, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                headers[static_cast<std::size_t>(row)]);
+            for (int k = first; k < first + tossesPerBlock; ++k) {
+                const QRectF box(head.right() + cell * (k - first), y, cell, line);
+                painter.drawRect(box);
+                QString text;
+                if (row == 0)
+                    text = QString::number(k);
+                else if (k <= run.tosses() && row == 1)
+                    text = faces[static_cast<std::size_t>(
+                        run.faces[static_cast<std::size_t>(k - 1)])];
+                else if (k <= run.tosses())
+                    text = QString::number(balances[static_cast<std::size_t>(k - 1)]);
+                painter.drawText(box, Qt::AlignCenter, text);
+            }
+            y += line;
+        }
+        y += line * 0.5;
+    }
+    painter.restore();
+
+    y += line;
+    const qreal chartHeight = std::min(page.bottom() - y, page.width() * 0.6);
+    if (chartHeight > 0) {
+        QFont chartFont = font;
+        BalanceChart::paintChart(
+            painter, QRectF(page.left(), y, page.width(), chartHeight), history, chartFont);
+    }
+}
+
+bool printRunsPage(QPrinter& printer, const RunHistory& history)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    paintRunsPage(painter,
+        printer.pageRect(QPrinter::DevicePixel)
+            .translated(-printer.pageRect(QPrinter::DevicePixel).topLeft()),
+        history);
+    return painter.end();
+}
+
+bool printRuns(const RunHistory& history, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const bool letter = QLocale().measurementSystem() != QLocale::MetricSystem;
+    printer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+    printer.setDocName(QStringLiteral("morvane-runs"));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QCoreApplication::translate("Runs", "Print the run"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return printRunsPage(printer, history);
+}
+
+} // namespace morvane
