@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sndfile.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -192,13 +193,21 @@ int openRegularFile(const std::string& fileName, std::size_t& size)
 
 } // namespace
 
-bool waveLayoutIsSound(Bytes bytes)
+namespace {
+
+struct WaveChunks {
+    Bytes format;
+    Bytes data;
+};
+
+std::optional<WaveChunks> walkWave(Bytes bytes)
 {
     if (bytes.size() < 12 || !isId(bytes, 0, "RIFF") || !isId(bytes, 8, "WAVE"))
-        return false;
+        return std::nullopt;
     const std::size_t riffSize = le32(bytes, 4);
     if (riffSize < 4 || riffSize > bytes.size() - chunkHeader)
-        return false;
+        return std::nullopt;
+    WaveChunks found;
     bool format = false;
     bool data = false;
     int chunks = 0;
@@ -207,28 +216,59 @@ bool waveLayoutIsSound(Bytes bytes)
             if (format || !formatIsPlayable(body))
                 return false;
             format = true;
+            found.format = body;
         } else if (isId(bytes, at, "data")) {
-            if (!format || data)
+            if (!format || data || body.empty())
                 return false;
             data = true;
+            found.data = body;
         } else if (isId(bytes, at, "LIST")) {
             if (body.size() < 4)
                 return false;
-            const std::size_t list = static_cast<std::size_t>(body.data() - bytes.data());
+            const auto list = static_cast<std::size_t>(body.data() - bytes.data());
             return walkChunks(bytes, list + 4, list + body.size(), chunks,
                 [](std::size_t, Bytes) { return true; });
         }
         return true;
     };
-    return walkChunks(bytes, 12, chunkHeader + riffSize, chunks, visit) && data;
+    if (!walkChunks(bytes, 12, chunkHeader + riffSize, chunks, visit) || !data)
+        return std::nullopt;
+    return found;
+}
+
+void putChunk(std::vector<std::uint8_t>& out, std::string_view id, Bytes body)
+{
+    out.insert(out.end(), id.begin(), id.end());
+    const auto size = static_cast<std::uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+    out.insert(out.end(), body.begin(), body.end());
+    if (size % 2 != 0)
+        out.push_back(0);
+}
+
+} // namespace
+
+bool waveLayoutIsSound(Bytes bytes)
+{
+    return walkWave(bytes).has_value();
 }
 
 std::unique_ptr<const WaveCue> decodeWave(Bytes bytes)
 {
-    if (!waveLayoutIsSound(bytes))
+    const std::optional<WaveChunks> chunks = walkWave(bytes);
+    if (!chunks)
         return nullptr;
-    // Only the RIFF chunk: what follows it was never walked.
-    MemoryFile source { bytes.first(chunkHeader + le32(bytes, 4)) };
+    // libsndfile gets the two chunks it decodes from and nothing else: its parsers of the other
+    // chunks (LIST, cue, smpl, ...) have loops that some sizes which fit keep from ending.
+    std::vector<std::uint8_t> wave { 'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E' };
+    wave.reserve(wave.size() + 2 * chunkHeader + chunks->format.size() + chunks->data.size() + 2);
+    putChunk(wave, "fmt ", chunks->format);
+    putChunk(wave, "data", chunks->data);
+    const auto riffSize = static_cast<std::uint32_t>(wave.size() - chunkHeader);
+    for (int i = 0; i < 4; ++i)
+        wave[4 + i] = static_cast<std::uint8_t>(riffSize >> (8 * i));
+    MemoryFile source { wave };
     SF_INFO info {};
     const SoundFile file(source, info);
     if (file.get() == nullptr || !isWave(info.format) || info.channels < 1

@@ -34,7 +34,7 @@ struct WaveLimits {
 bool waveLayoutIsSound(std::span<const std::uint8_t> bytes);
 
 // Decodes a wave file held in memory; null if its layout is not sound, libsndfile refuses it, it
-// holds no samples or it exceeds WaveLimits.
+// holds no samples or it exceeds WaveLimits. libsndfile sees only the format and data chunks.
 std::unique_ptr<const WaveCue> decodeWave(std::span<const std::uint8_t> bytes);
 
 // Reads a regular file whole and decodes it; null for anything else. Opening never blocks (a

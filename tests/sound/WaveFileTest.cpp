@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -256,6 +259,27 @@ TEST(WaveDecodeTest, StereoSamplesKeepTheirOrderAndScale)
     EXPECT_FLOAT_EQ(cue->samples[1], -0.5F);
     EXPECT_FLOAT_EQ(cue->samples[2], 0.0F);
     EXPECT_NEAR(cue->samples[3], 1.0F, 1e-4);
+}
+
+Bytes readBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+// Inputs the fuzzer found to hang libsndfile behind a sound layout: LIST chunks of odd types full
+// of sub-chunks named like top-level ones. Given only the format and data chunks, it decodes at
+// once.
+TEST(WaveDecodeTest, FuzzerFindingsDecodeWithoutHanging)
+{
+    const std::filesystem::path folder(MORVANE_FUZZ_REGRESSIONS);
+    const auto cue = decodeWave(readBytes(folder / "list-parsed-for-ever.wav"));
+    ASSERT_TRUE(cue);
+    ASSERT_EQ(cue->frames(), 2U);
+    EXPECT_FLOAT_EQ(cue->samples[0], 0.25F);
+    EXPECT_FLOAT_EQ(cue->samples[1], -0.25F);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        static_cast<void>(decodeWave(readBytes(entry.path())));
 }
 
 } // namespace
