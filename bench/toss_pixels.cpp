@@ -28,7 +28,7 @@ namespace {
 using morvane::monotonicNs;
 
 constexpr int settleMs = 500; // after the window shows, as a user would take at least
-constexpr int lookAheadMs = 60; // polling for a caption starts this long before it is due
+constexpr std::int64_t lookAheadMs = 60; // polling for a caption starts this long before it is due
 
 std::string run(const std::string& command)
 {

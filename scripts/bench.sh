@@ -2,16 +2,16 @@
 # Measures the toss rhythm, the cost of a run and the start-up of the main window, first on an
 # idle machine and then with every core kept busy, and prints the figures as Markdown tables.
 # Needs a display: uses $DISPLAY if set, otherwise starts a private Xvfb.
-# Usage: scripts/bench.sh [runs per condition, default 3] [starts per window, default 10]
+# Usage: scripts/bench.sh [runs per condition, default 3] [starts per window, default 15]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
-starts=${2:-10}
+starts=${2:-15}
 bench=$root/build/default/bench
 cd "$root"
 [[ -f build/default/build.ninja ]] || cmake --preset default >/dev/null
 # Only the benchmarks and what they link, so that work in progress elsewhere does not stop them.
-cmake --build --preset default --target rhythm_bench startup_bench >/dev/null
+cmake --build --preset default --target rhythm_bench startup_bench toss_pixels morvane >/dev/null
 
 # shellcheck source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
@@ -61,10 +61,10 @@ echo
 "$bench/rhythm_bench" --header --breakdown "$work/breakdown"
 cat "$work/breakdown"
 echo
+echo "Toss 1 of fresh starts seen from outside: each face cell read back from the X server"
+echo
+"$bench/toss_pixels" "$root/build/default/app/morvane" --runs "$runs"
+echo
 echo "Start-up: fork to the first frame of the window drawn, and resident memory then"
 echo
 "$bench/startup_bench" --starts "$starts"
-echo
-echo "Start-up: instructions executed up to the first frame, one start of each under callgrind"
-echo
-"$bench/startup_bench" --instructions

@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <optional>
 #include <private/qfont_p.h>
+#include <private/qfontengine_ft_p.h>
+#include <private/qfontengine_p.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -64,13 +66,15 @@ QStringList imagePluginsLoaded()
     return found;
 }
 
-// Whether Qt has already built the font engine that draws Han script (the faces 表 and 裏) in
-// this font, without building it by asking: engine data is shared by every font of one
-// description.
-bool hanEngineBuilt(const QFont& font)
+// Whether the glyph of 表 in this font is rasterised already, in a cache for the window's
+// painting at scale 1: the first toss would otherwise pay for it, and its font engine's.
+bool faceGlyphCached(const QFont& font)
 {
-    const QFontEngineData* data = QFontPrivate::get(font)->engineData;
-    return data && data->engines[QChar::Script_Han];
+    QFontEngine* engine = QFontPrivate::get(font)->engineForScript(QChar::Script_Han);
+    if (engine->type() != QFontEngine::Freetype)
+        return false;
+    auto* freetype = static_cast<QFontEngineFT*>(engine);
+    return freetype->loadGlyphSet(QTransform())->getGlyph(engine->glyphIndex(U'表')) != nullptr;
 }
 
 // Runs prepareStartupEnvironment() with the variables given (an empty value unsets one) and
@@ -260,19 +264,19 @@ private slots:
 
     void firstTossCostsArePaidAfterTheFirstFrame()
     {
-        // A window of its own, never shown before: the faces' font engine is built neither while
+        // A window of its own, never shown before: the faces' glyphs are rasterised neither while
         // the window is built (that would slow the start) nor later than its first frame (the
         // first toss would pay for it), and again for the font of every scale.
         Form1 form(cues_, random_, clock_);
         const QWidget* face = form.findChild<QLabel*>(QStringLiteral("Labme(1)"));
-        QVERIFY(!hanEngineBuilt(face->font()));
+        QVERIFY(!faceGlyphCached(face->font()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_VERIFY(hanEngineBuilt(face->font()));
+        QTRY_VERIFY(faceGlyphCached(face->font()));
 
         form.resize(form.size() * 3 / 2);
         QTRY_COMPARE(face->font().pixelSize(), 30);
-        QTRY_VERIFY(hanEngineBuilt(face->font()));
+        QTRY_VERIFY(faceGlyphCached(face->font()));
     }
 
 private:
