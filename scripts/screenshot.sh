@@ -21,6 +21,7 @@ if [[ -z ${MORVANE_SHOT_LANG:-} ]]; then
 fi
 # shellcheck source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
+# shellcheck disable=SC2317 # the functions are called through xsession_wait
 if [[ $MORVANE_SHOT_LANG == help ]]; then
     xsession_start --wm --size 1920x1080x24
     cd "$app_dir"

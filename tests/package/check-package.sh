@@ -54,7 +54,7 @@ check_tree() {
     local key ja
     for key in Name Comment; do
         ja=$(desktop_key "$key\\[ja\\]" "$entry")
-        [[ -n $ja && $ja != "$(desktop_key "$key" "$entry")" ]] || fail "no Japanese $key[ja]"
+        [[ -n $ja && $ja != "$(desktop_key "$key" "$entry")" ]] || fail "no Japanese ${key}[ja]"
     done
     local report
     report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate failed"
