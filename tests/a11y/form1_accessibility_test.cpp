@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "HangGuard.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
 #include "ScriptedRandom.h"
@@ -172,6 +173,12 @@ private slots:
         QVERIFY(front->state().invisible);
         QVERIFY(!back->state().invisible);
         QCOMPARE(back->text(QAccessible::Name), QStringLiteral("coin: back (裏)"));
+        // A reader that describes pictures asks for the picture's own description and size.
+        QAccessibleImageInterface* image = back->imageInterface();
+        QVERIFY(image);
+        QCOMPARE(image->imageDescription(), cell("coin(2)")->toolTip());
+        QCOMPARE(image->imageSize(), QSize(32, 32));
+        QVERIFY(!back->textInterface());
     }
 
     void cellChangesAreAnnounced_data()
@@ -242,10 +249,30 @@ private slots:
             helpLines().at(1) + '\n');
         QCOMPARE(start, 1);
 
-        // A magnifier follows the reading position by the character's place on the screen.
+        // A magnifier follows the reading position by the character's place on the screen,
+        // the caret at a line's end and on an empty line included. Every query answers at once.
+        const test::HangGuard guard(
+            "a character's place or the character at a place", std::chrono::seconds(10));
+        const QRect canvasOnScreen(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
         const QRect onScreen = lines->characterRect(problem);
-        QVERIFY(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()).contains(onScreen));
+        QVERIFY(canvasOnScreen.contains(onScreen));
         QCOMPARE(lines->offsetAtPoint(onScreen.center()), problem);
+        for (int offset = 0; offset < lines->characterCount(); ++offset) {
+            const QRect box = lines->characterRect(offset);
+            const QString where = QStringLiteral("offset %1 at %2,%3 %4x%5 in %6,%7 %8x%9")
+                                      .arg(offset)
+                                      .arg(box.x())
+                                      .arg(box.y())
+                                      .arg(box.width())
+                                      .arg(box.height())
+                                      .arg(canvasOnScreen.x())
+                                      .arg(canvasOnScreen.y())
+                                      .arg(canvasOnScreen.width())
+                                      .arg(canvasOnScreen.height());
+            QVERIFY2(!box.isEmpty(), qPrintable(where));
+            if (printed.at(offset) != u'\n')
+                QVERIFY2(lines->offsetAtPoint(box.center()) == offset, qPrintable(where));
+        }
     }
 
     // Every activation reprints the same text; announcing each reprint would have it reread.
