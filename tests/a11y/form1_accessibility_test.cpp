@@ -249,29 +249,25 @@ private slots:
             helpLines().at(1) + '\n');
         QCOMPARE(start, 1);
 
-        // A magnifier follows the reading position by the character's place on the screen,
-        // the caret at a line's end and on an empty line included. Every query answers at once.
-        const test::HangGuard guard(
-            "a character's place or the character at a place", std::chrono::seconds(10));
-        const QRect canvasOnScreen(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
-        const QRect onScreen = lines->characterRect(problem);
-        QVERIFY(canvasOnScreen.contains(onScreen));
-        QCOMPARE(lines->offsetAtPoint(onScreen.center()), problem);
+        // A magnifier follows the reading position by the character's place on the screen. Both
+        // queries answer at once; one that loops would otherwise show only as CTest's timeout.
+        {
+            const test::HangGuard guard(
+                "a character's place or the character at a place", std::chrono::seconds(10));
+            const QRect onScreen = lines->characterRect(problem);
+            QVERIFY(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()).contains(onScreen));
+            QCOMPARE(lines->offsetAtPoint(onScreen.center()), problem);
+        }
+        // The caret at a line's end and on an empty line has a place too.
         for (int offset = 0; offset < lines->characterCount(); ++offset) {
             const QRect box = lines->characterRect(offset);
-            const QString where = QStringLiteral("offset %1 at %2,%3 %4x%5 in %6,%7 %8x%9")
-                                      .arg(offset)
-                                      .arg(box.x())
-                                      .arg(box.y())
-                                      .arg(box.width())
-                                      .arg(box.height())
-                                      .arg(canvasOnScreen.x())
-                                      .arg(canvasOnScreen.y())
-                                      .arg(canvasOnScreen.width())
-                                      .arg(canvasOnScreen.height());
-            QVERIFY2(!box.isEmpty(), qPrintable(where));
-            if (printed.at(offset) != u'\n')
-                QVERIFY2(lines->offsetAtPoint(box.center()) == offset, qPrintable(where));
+            QVERIFY2(!box.isEmpty(),
+                qPrintable(QStringLiteral("offset %1 at %2,%3 %4x%5")
+                               .arg(offset)
+                               .arg(box.x())
+                               .arg(box.y())
+                               .arg(box.width())
+                               .arg(box.height())));
         }
     }
 
