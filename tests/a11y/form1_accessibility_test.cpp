@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "HangGuard.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
 #include "ScriptedRandom.h"
@@ -172,6 +173,12 @@ private slots:
         QVERIFY(front->state().invisible);
         QVERIFY(!back->state().invisible);
         QCOMPARE(back->text(QAccessible::Name), QStringLiteral("coin: back (裏)"));
+        // A reader that describes pictures asks for the picture's own description and size.
+        QAccessibleImageInterface* image = back->imageInterface();
+        QVERIFY(image);
+        QCOMPARE(image->imageDescription(), cell("coin(2)")->toolTip());
+        QCOMPARE(image->imageSize(), QSize(32, 32));
+        QVERIFY(!back->textInterface());
     }
 
     void cellChangesAreAnnounced_data()
@@ -242,10 +249,26 @@ private slots:
             helpLines().at(1) + '\n');
         QCOMPARE(start, 1);
 
-        // A magnifier follows the reading position by the character's place on the screen.
-        const QRect onScreen = lines->characterRect(problem);
-        QVERIFY(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()).contains(onScreen));
-        QCOMPARE(lines->offsetAtPoint(onScreen.center()), problem);
+        // A magnifier follows the reading position by the character's place on the screen. Both
+        // queries answer at once; one that loops would otherwise show only as CTest's timeout.
+        {
+            const test::HangGuard guard(
+                "a character's place or the character at a place", std::chrono::seconds(10));
+            const QRect onScreen = lines->characterRect(problem);
+            QVERIFY(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()).contains(onScreen));
+            QCOMPARE(lines->offsetAtPoint(onScreen.center()), problem);
+        }
+        // The caret at a line's end and on an empty line has a place too.
+        for (int offset = 0; offset < lines->characterCount(); ++offset) {
+            const QRect box = lines->characterRect(offset);
+            QVERIFY2(!box.isEmpty(),
+                qPrintable(QStringLiteral("offset %1 at %2,%3 %4x%5")
+                               .arg(offset)
+                               .arg(box.x())
+                               .arg(box.y())
+                               .arg(box.width())
+                               .arg(box.height())));
+        }
     }
 
     // Every activation reprints the same text; announcing each reprint would have it reread.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -40,6 +41,36 @@ TEST(SystemTimeOfDay, TwoReadingsWithinOneSecondDiffer)
     }
     EXPECT_TRUE(differ) << readings
                         << " readings in 3 s gave no two different ones within a second";
+}
+
+// The reading is the local time of day as the user's clock shows it, to the fraction of a second.
+// Readings are taken until two fall in different whole seconds, so that a sub-second part that
+// runs on past its second, or a whole part off by one, cannot pass on a lucky second.
+TEST(SystemTimeOfDay, ReadsTheLocalClock)
+{
+    using namespace std::chrono;
+    auto localSeconds = [](system_clock::time_point t) {
+        const std::time_t whole = system_clock::to_time_t(t);
+        std::tm local {};
+        localtime_r(&whole, &local);
+        const double sub = duration<double>(t.time_since_epoch() % seconds(1)).count();
+        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + sub;
+    };
+    SystemTimeOfDay clock;
+    const auto deadline = steady_clock::now() + seconds(3);
+    const float first = clock.secondsSinceMidnight();
+    float latest = first;
+    while (std::floor(latest) == std::floor(first) && steady_clock::now() < deadline) {
+        const double before = localSeconds(system_clock::now());
+        latest = clock.secondsSinceMidnight();
+        const double after = localSeconds(system_clock::now());
+        if (after < before)
+            continue; // midnight passed between the two
+        // A float near the end of the day is exact to 1/128 s.
+        ASSERT_GE(latest, before - 0.01) << "after " << before;
+        ASSERT_LE(latest, after + 0.01) << "before " << after;
+    }
+    EXPECT_NE(std::floor(latest), std::floor(first)) << "the clock stood still for 3 s";
 }
 
 } // namespace
