@@ -275,27 +275,6 @@ Options:
     </message>
 </context>
 <context>
-    <name>Startup</name>
-    <message>
-        <source>morvane: no Japanese fonts are installed; install fonts-ipafont-gothic
-</source>
-        <translation>morvane: 日本語フォントがインストールされていません。fonts-ipafont-gothic をインストールしてください
-</translation>
-    </message>
-    <message>
-        <source>morvane: no display to open a window on (DISPLAY is not set, and Wayland needs the qt6-wayland package)
-</source>
-        <translation>morvane: ウィンドウを開くディスプレイがありません（DISPLAY が設定されていません。Wayland には qt6-wayland パッケージが必要です）
-</translation>
-    </message>
-    <message>
-        <source>morvane: no display to open a window on (DISPLAY is not set)
-</source>
-        <translation>morvane: ウィンドウを開くディスプレイがありません（DISPLAY が設定されていません）
-</translation>
-    </message>
-</context>
-<context>
     <name>Runs</name>
     <message>
         <source>Balance chart</source>
@@ -406,6 +385,47 @@ Options:
     <message>
         <source>The disk is full.</source>
         <translation>ディスクがいっぱいです。</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>morvane: no Japanese fonts are installed; install fonts-ipafont-gothic
+</source>
+        <translation>morvane: 日本語フォントがインストールされていません。fonts-ipafont-gothic をインストールしてください
+</translation>
+    </message>
+    <message>
+        <source>morvane: no display to open a window on (DISPLAY is not set, and Wayland needs the qt6-wayland package)
+</source>
+        <translation>morvane: ウィンドウを開くディスプレイがありません（DISPLAY が設定されていません。Wayland には qt6-wayland パッケージが必要です）
+</translation>
+    </message>
+    <message>
+        <source>morvane: no display to open a window on (DISPLAY is not set)
+</source>
+        <translation>morvane: ウィンドウを開くディスプレイがありません（DISPLAY が設定されていません）
+</translation>
+    </message>
+    <message>
+        <source>cannot connect to DISPLAY %1</source>
+        <translation>DISPLAY %1 に接続できません</translation>
+    </message>
+    <message>
+        <source>no platform plugin &apos;%1&apos; is installed</source>
+        <translation>プラットフォームプラグイン「%1」がインストールされていません</translation>
+    </message>
+    <message>
+        <source>morvane: write error: %1
+</source>
+        <translation>morvane: 書き込みエラー: %1
+</translation>
+    </message>
+    <message>
+        <source>morvane: no display to open a window on (%1)
+</source>
+        <translation>morvane: ウィンドウを開くディスプレイがありません（%1）
+</translation>
     </message>
 </context>
 <context>
