@@ -59,7 +59,7 @@ if [[ ${1:-} == --inside ]]; then
             if [[ $how == exit ]]; then
                 runs=$((exits / 2))
             fi
-            crashed=0 hung=0 wrote=0 silent=0 first=
+            crashed=0 hung=0 wrote=0 silent=0 first='' said=''
             for ((i = 0; i < runs; i++)); do
                 run "$layer" "$how" "$wav" $((i % 20 * 10))
                 if ! grep -q 'sounding: yes' "$out"; then
@@ -67,6 +67,7 @@ if [[ ${1:-} == --inside ]]; then
                 fi
                 if [[ -s $err ]]; then
                     wrote=$((wrote + 1))
+                    said=${said:-$(head -n 1 "$err" | cut -c 1-120)}
                 fi
                 if [[ $rc -eq 124 ]]; then
                     hung=$((hung + 1))
@@ -76,7 +77,8 @@ if [[ ${1:-} == --inside ]]; then
                 fi
             done
             echo "$layer $how: $crashed crashed, $hung hung, $wrote wrote to the terminal," \
-                "$silent not sounding, in $runs${first:+; first crash: $first}"
+                "$silent crashed or ended before sounding, in $runs${first:+; first crash: $first}" \
+                "${said:+; first message: $said}"
         done
     done
 

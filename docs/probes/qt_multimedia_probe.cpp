@@ -190,6 +190,7 @@ int main(int argc, char** argv)
     player->play();
     const bool sounding = waitUntilSounding(*player, 3000);
     std::printf("figure sounding: %s\n", sounding ? "yes" : "no");
+    std::fflush(stdout);
 
     if (action == "calls") {
         // A layer may do its waiting later, in the event loop, once the call has returned.
