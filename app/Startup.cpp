@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AccessibleFactory.h"
 #include "CommandLine.h"
 #include "Fonts.h"
 #include "StartupEnvironment.h"
@@ -86,6 +87,7 @@ std::unique_ptr<Program> startProgram(QString& error)
     }
     installFontSubstitutes();
     installTranslations(*QCoreApplication::instance());
+    installAccessibleFactory();
     auto program = std::make_unique<Program>();
     program->form1().show();
     return program;

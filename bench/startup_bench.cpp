@@ -8,6 +8,7 @@
 // keeps the callgrind files for callgrind_annotate.
 // Usage: startup_bench [--starts N] [--no-environment]
 //        startup_bench --instructions [--keep DIR] [--no-environment]
+#include "AccessibleFactory.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "ProcessStats.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTimer>
 #include <array>
@@ -120,9 +122,10 @@ int child(
     std::unique_ptr<QWidget> window;
     if (kind == "form1") {
         // As the program does.
-        morvane::installFontSubstitutes();
-        if (!morvane::fontsInstalled())
+        if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
             return 1;
+        morvane::installFontSubstitutes();
+        morvane::installAccessibleFactory();
         window = std::make_unique<morvane::Form1>(cues, random, clock);
     } else {
         window = std::make_unique<QWidget>();

@@ -42,7 +42,6 @@ public:
 
     const Experiment& experiment() const { return experiment_; }
     const Coin& coin() const { return *coin_; }
-    const RunTimers& timers() const { return *timers_; }
     Form2* helpWindow() const;
 
 protected:

@@ -2,10 +2,10 @@
 
 #include "CommandButton.h"
 #include "Fonts.h"
-#include "Form1Layout.h"
 #include "HelpCanvas.h"
 #include "HelpText.h"
 #include "ScaleToFit.h"
+#include "Twips.h"
 #include "WindowHints.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,7 @@
 #include "StartupEnvironment.h"
 
-#include "Fonts.h"
-#include "Form1Layout.h"
-
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,11 +67,6 @@ void prepareStartupEnvironment()
     if (isSocket(userBus) || autolaunchedBusRecorded())
         return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busAddressValue(QFile::encodeName(userBus)));
-}
-
-bool fontsInstalled()
-{
-    return !QFontInfo(designFont(form1::cellPoints, true)).family().isEmpty();
 }
 
 } // namespace morvane
