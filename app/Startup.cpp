@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AccessibleFactory.h"
 #include "CommandLine.h"
 #include "Fonts.h"
 #include "StartupEnvironment.h"
@@ -146,6 +147,7 @@ std::unique_ptr<Program> startProgram(QString& error)
         return nullptr;
     }
     installFontSubstitutes();
+    installAccessibleFactory();
     auto program = std::make_unique<Program>();
     program->form1().show();
     return program;

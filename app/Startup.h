@@ -30,7 +30,8 @@ private:
 };
 
 // The start-up steps once the QApplication exists: refuses without fonts, registers the design
-// face's substitutes, then builds and shows the main window. On refusal it returns null and says
+// face's substitutes, the translation and the accessible interfaces, then builds and shows the
+// main window. On refusal it returns null and says
 // why in one line.
 std::unique_ptr<Program> startProgram(QString& error);
 

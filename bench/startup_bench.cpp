@@ -11,6 +11,7 @@
 // callgrind_annotate.
 // Usage: startup_bench [--starts N] [--no-environment] [--no-instructions]
 //        startup_bench --instructions [--keep DIR] [--no-environment]
+#include "AccessibleFactory.h"
 #include "Extras.h"
 #include "Fonts.h"
 #include "Form1.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTimer>
 #include <array>
@@ -135,9 +137,10 @@ int child(
     std::unique_ptr<morvane::Extras> extras; // goes before the window it hangs on
     if (kind == "form1") {
         // As the program does.
-        morvane::installFontSubstitutes();
-        if (!morvane::fontsInstalled())
+        if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
             return 1;
+        morvane::installFontSubstitutes();
+        morvane::installAccessibleFactory();
         auto form1 = std::make_unique<morvane::Form1>(switchable, random, clock);
         extras = std::make_unique<morvane::Extras>(*form1, switchable, clock);
         window = std::move(form1);

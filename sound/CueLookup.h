@@ -20,8 +20,6 @@ public:
     // The path to open: the name itself unless only a fallback folder holds it.
     std::string find(const std::string& fileName) const;
 
-    const std::vector<std::filesystem::path>& fallbackFolders() const { return fallbacks_; }
-
 private:
     std::vector<std::filesystem::path> fallbacks_;
 };

@@ -1,7 +1,5 @@
 #include "CoinPicture.h"
 
-#include "AccessibleFactory.h"
-
 #include <QAccessible>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -42,7 +40,6 @@ CoinPicture::CoinPicture(int face, QWidget* parent)
     : QLabel(parent)
     , face_(face)
 {
-    installAccessibleFactory();
 }
 
 void CoinPicture::setShowing(bool showing)

@@ -43,7 +43,6 @@ public:
 
     const Experiment& experiment() const { return experiment_; }
     const Coin& coin() const { return *coin_; }
-    const RunTimers& timers() const { return *timers_; }
     Form2* helpWindow() const;
     // Told of every toss, completion and Init, for what keeps the runs; null for none.
     void setRunObserver(RunObserver* observer) { experiment_.setRunObserver(observer); }

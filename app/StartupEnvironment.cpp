@@ -1,11 +1,7 @@
 #include "StartupEnvironment.h"
 
-#include "Fonts.h"
-#include "Form1Layout.h"
-
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,11 +84,6 @@ void FontConfigPreload::wait()
 {
     if (thread_.joinable())
         thread_.join();
-}
-
-bool fontsInstalled()
-{
-    return !QFontInfo(designFont(form1::cellPoints, true)).family().isEmpty();
 }
 
 } // namespace morvane

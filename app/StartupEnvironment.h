@@ -31,9 +31,4 @@ private:
 // (a screen reader on a desktop without a session bus finds its bus that way).
 void prepareStartupEnvironment(std::span<const char* const> machineIdFiles = systemMachineIdFiles);
 
-// After QApplication and installFontSubstitutes(): whether any face draws the table's text.
-// fontconfig lists generic aliases even with no font files behind them, so this asks for the
-// face the cells use, which the window then takes from the cache instead of loading another.
-bool fontsInstalled();
-
 } // namespace morvane

@@ -33,8 +33,6 @@ public:
     void keepDesignedFont(QWidget* widget) { keptFonts_.push_back(widget); }
 
     qreal scale() const { return scale_; }
-    QPoint offset() const { return offset_; }
-    QSize designedSize() const { return designed_; }
     // Where a designed rectangle of the window stands now, in the window's coordinates.
     QRect place(const QRect& designed) const { return scaledRect(designed, scale_, offset_); }
 

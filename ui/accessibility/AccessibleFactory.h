@@ -3,8 +3,8 @@
 namespace morvane {
 
 // Registers the accessible interfaces of the program's own widgets with Qt, once; later calls
-// do nothing. Widgets that need one call it before they first change, so the interface Qt caches
-// for them is theirs and not a plain label's.
+// do nothing. Call it at start, before the first widget is built: Qt caches the interface it
+// first hands out for a widget, and without the factory that is a plain label's.
 void installAccessibleFactory();
 
 } // namespace morvane

@@ -1,7 +1,5 @@
 #include "TallyCell.h"
 
-#include "AccessibleFactory.h"
-
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QPainter>
@@ -33,7 +31,6 @@ TallyCell::TallyCell(Row row, int toss, QWidget* parent)
     , row_(row)
     , toss_(toss)
 {
-    installAccessibleFactory();
 }
 
 QString TallyCell::spokenName() const

@@ -2,11 +2,11 @@
 
 #include "CommandButton.h"
 #include "Fonts.h"
-#include "Form1Layout.h"
 #include "HelpCanvas.h"
 #include "HelpKeys.h"
 #include "HelpText.h"
 #include "ScaleToFit.h"
+#include "Twips.h"
 #include "WindowHints.h"
 
 #include <QCoreApplication>

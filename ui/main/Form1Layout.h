@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Twips.h"
 #include "View.h"
 
 #include <QColor>
@@ -9,14 +10,7 @@
 
 namespace morvane {
 
-// The main window's design, in twips as it was drawn: 15 twips make one pixel at 96 dpi.
-constexpr int twipsPerPixel = 15;
-constexpr QRect fromTwips(int left, int top, int width, int height)
-{
-    return { left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
-        height / twipsPerPixel };
-}
-
+// The main window's design, in twips as it was drawn.
 struct ControlDesign {
     const char* name;
     const char* text; // English source, translated in the "Form1" context when shown

@@ -1,7 +1,5 @@
 #include "HelpCanvas.h"
 
-#include "AccessibleFactory.h"
-
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -38,7 +36,6 @@ HelpCanvas::HelpCanvas(QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
-    installAccessibleFactory();
 }
 
 void HelpCanvas::cls()

@@ -1,0 +1,16 @@
+// Linked into every widget test: the accessible interfaces registered as the program registers
+// them at start, before the first widget is built.
+#include "AccessibleFactory.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+void registerAccessibleInterfaces()
+{
+    morvane::installAccessibleFactory();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerAccessibleInterfaces)
