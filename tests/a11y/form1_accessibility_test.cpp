@@ -225,8 +225,7 @@ private slots:
     void helpCanvasReadsAsText()
     {
         Form2 help;
-        help.show();
-        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QVERIFY(test::showWindow(help));
         QWidget* canvas = help.findChild<QWidget*>("Picture1");
         QAccessibleInterface* text = iface(canvas);
         QCOMPARE(text->role(), QAccessible::EditableText);
@@ -277,8 +276,7 @@ private slots:
         if (!ActiveClient::available())
             QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
         Form2 help;
-        help.show();
-        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QVERIFY(test::showWindow(help));
         QWidget* canvas = help.findChild<QWidget*>("Picture1");
 
         ActiveClient client;

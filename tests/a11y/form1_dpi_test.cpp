@@ -1,7 +1,7 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "ScriptedRandom.h"
+#include "ShownForm1.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -45,16 +45,14 @@ QPoint across(bool horizontal, int step)
 
 } // namespace
 
-class Form1DpiTest : public QObject {
+class Form1DpiTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
         installFontSubstitutes();
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
         scale_ = form_->devicePixelRatioF();
         qInfo("device pixel ratio %.2f", scale_);
     }
@@ -69,8 +67,7 @@ private slots:
         const QImage shot = form_->grab().toImage();
         QCOMPARE(shot.size(), (QSizeF(form_->size()) * scale_).toSize());
         Form2 help;
-        help.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QVERIFY(test::showWindow(help, test::Shown::Exposed));
         QCOMPARE(help.size(), QSize(9255 / 15, 8190 / 15));
         QCOMPARE(help.grab().toImage().size(), (QSizeF(help.size()) * scale_).toSize());
     }
@@ -236,10 +233,6 @@ private slots:
     }
 
 private:
-    test::RecordingCues cues_;
-    test::ScriptedRandom random_;
-    test::FixedTimeOfDay clock_;
-    std::unique_ptr<Form1> form_;
     qreal scale_ = 1;
 };
 

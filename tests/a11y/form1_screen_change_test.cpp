@@ -1,6 +1,6 @@
 #include "Fonts.h"
 #include "Form1.h"
-#include "ScriptedRandom.h"
+#include "ShownForm1.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -10,7 +10,7 @@
 using namespace morvane;
 
 // Runs on two offscreen screens, the second twice as dense (two-screens.json).
-class Form1ScreenChangeTest : public QObject {
+class Form1ScreenChangeTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -34,9 +34,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(qreal, ratio);
         if (!form_) {
-            form_ = std::make_unique<Form1>(cues_, random_, clock_);
-            form_->show();
-            QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+            QVERIFY(tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
             QCOMPARE(form_->devicePixelRatioF(), 1.0);
         }
         QScreen* target = screenNamed(screen);
@@ -52,7 +50,7 @@ private slots:
         QCOMPARE(form_->grab().size(), form_->size() * ratio);
     }
 
-    void cleanupTestCase() { form_.reset(); }
+    void cleanupTestCase() { closeForm1(); }
 
 private:
     static QScreen* screenNamed(const QString& name)
@@ -63,11 +61,6 @@ private:
         }
         return nullptr;
     }
-
-    test::RecordingCues cues_;
-    test::ScriptedRandom random_;
-    test::FixedTimeOfDay clock_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(Form1ScreenChangeTest)

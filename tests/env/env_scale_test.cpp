@@ -1,6 +1,6 @@
 #include "Fonts.h"
 #include "Form1.h"
-#include "ScriptedRandom.h"
+#include "ShownForm1.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -9,20 +9,18 @@ using namespace morvane;
 
 // Run with QT_SCALE_FACTOR=2: the window must grow evenly and its coin must be drawn from the
 // double-size pictures, not blown up from 32 x 32.
-class EnvScaleTest : public QObject {
+class EnvScaleTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
         installFontSubstitutes();
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
         QCOMPARE(form_->devicePixelRatioF(), 2.0);
     }
 
-    void cleanupTestCase() { form_.reset(); }
+    void cleanupTestCase() { closeForm1(); }
 
     void windowScalesEvenly()
     {
@@ -52,12 +50,6 @@ private slots:
         QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
             sharp.convertToFormat(QImage::Format_ARGB32));
     }
-
-private:
-    test::RecordingCues cues_;
-    test::ScriptedRandom random_;
-    test::FixedTimeOfDay clock_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(EnvScaleTest)

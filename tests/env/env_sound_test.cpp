@@ -3,6 +3,7 @@
 #include "Form2.h"
 #include "MMControl.h"
 #include "RandomSource.h"
+#include "ShownForm1.h"
 #include "SoundCues.h"
 #include "StalledReads.h"
 #include "TimeOfDay.h"
@@ -96,8 +97,7 @@ private slots:
         MersenneRandom random;
         SystemTimeOfDay clock;
         Form1 form(cues, random, clock);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(test::showWindow(form, test::Shown::Exposed));
 
         QElapsedTimer took;
         took.start();

@@ -4,8 +4,7 @@
 #include "Form2.h"
 #include "HelpCanvas.h"
 #include "ScaleProbe.h"
-#include "ScriptedRandom.h"
-#include "VirtualClock.h"
+#include "ShownForm1.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -76,7 +75,7 @@ QString describe(const std::vector<Run>& runs)
 
 } // namespace
 
-class WindowScaleTest : public QObject {
+class WindowScaleTest : public QObject, protected ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -97,13 +96,7 @@ private:
     void checkForm1Pixels(const ExpectedFit& fit, const QImage& shot);
     void checkGrid(const ExpectedFit& fit, const QImage& shot);
     void checkCaptionsFit();
-    QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
 
-    RecordingCues cues_;
-    ScriptedRandom random_;
-    FixedTimeOfDay clock_;
-    VirtualClock timers_;
-    std::unique_ptr<Form1> form_;
     QImage designedShot_; // taken before the window was ever resized
     int blueAtDesign_ = 0;
     std::unique_ptr<Form2> help_;
@@ -117,12 +110,12 @@ void WindowScaleTest::initTestCase()
 {
     installFontSubstitutes();
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
-    form_ = std::make_unique<Form1>(cues_, random_, clock_, timers_);
-    form_->setLabmeForeColor(1, lightBlue);
-    form_->setLabmeCaption(1, "表");
-    form_->setTmCaption(2, "-100"); // condensed to fit at the designed size already
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const auto captions = [](Form1& form) {
+        form.setLabmeForeColor(1, lightBlue);
+        form.setLabmeCaption(1, "表");
+        form.setTmCaption(2, "-100"); // condensed to fit at the designed size already
+    };
+    QVERIFY(tryOpenForm1(Timers::Virtual, Shown::Active, showDeadlineMs, captions));
     designedShot_ = form_->grab().toImage();
     QCOMPARE(designedShot_.size(), form1Design);
 }
@@ -345,11 +338,11 @@ void WindowScaleTest::clicksHitScaledButtons()
     QTest::mouseClick(window, Qt::LeftButton, {}, fit.at({ 356, 544 }).toPoint());
     QTRY_VERIFY(button("Command5")->isEnabled());
     QVERIFY(!button("Command4")->isEnabled());
-    QVERIFY(timers_.isEnabled(Timer::Timer1));
+    QVERIFY(timers_->isEnabled(Timer::Timer1));
     QTest::mouseClick(window, Qt::LeftButton, {}, fit.at({ 244, 544 }).toPoint());
     QTRY_VERIFY(button("Command4")->isEnabled());
     QVERIFY(button("Command6")->isEnabled());
-    QVERIFY(!timers_.isEnabled(Timer::Timer1));
+    QVERIFY(!timers_->isEnabled(Timer::Timer1));
     if (form_->isFullScreen()) {
         QTest::keyClick(form_.get(), Qt::Key_F11);
         QTRY_VERIFY(!form_->isFullScreen());
@@ -424,9 +417,7 @@ void WindowScaleTest::form2Sizes()
     QFETCH(QSize, size);
     if (!help_) {
         help_ = std::make_unique<Form2>();
-        help_->show();
-        help_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(help_.get()));
+        QVERIFY(showWindow(*help_));
         helpDesignedShot_ = help_->grab().toImage();
         auto* canvas = help_->findChild<HelpCanvas*>("Picture1");
         QTRY_COMPARE(canvas->lines().size(), 31);
@@ -504,7 +495,7 @@ void WindowScaleTest::form2Sizes()
 void WindowScaleTest::cleanupTestCase()
 {
     help_.reset();
-    form_.reset();
+    closeForm1();
 }
 
 QTEST_MAIN(WindowScaleTest)

@@ -2,8 +2,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "ScaleProbe.h"
-#include "ScriptedRandom.h"
-#include "VirtualClock.h"
+#include "ShownForm1.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,7 +66,7 @@ constexpr int deadline = 10000; // ms; the window manager answers within a few
 
 } // namespace
 
-class WmScaleTest : public QObject {
+class WmScaleTest : public QObject, protected ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -76,15 +75,6 @@ private slots:
     void form1ClicksAtScale();
     void form2FullScreenAndBack();
     void cleanupTestCase();
-
-private:
-    QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
-
-    RecordingCues cues_;
-    ScriptedRandom random_;
-    FixedTimeOfDay clock_;
-    VirtualClock timers_;
-    std::unique_ptr<Form1> form_;
 };
 
 void WmScaleTest::initTestCase()
@@ -92,9 +82,7 @@ void WmScaleTest::initTestCase()
     installFontSubstitutes();
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
-    form_ = std::make_unique<Form1>(cues_, random_, clock_, timers_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get(), deadline));
+    QVERIFY(tryOpenForm1(Timers::Virtual, Shown::Active, deadline));
 }
 
 // The window manager's maximise and full screen grow the window's content; restored, it is the
@@ -148,10 +136,10 @@ void WmScaleTest::form1ClicksAtScale()
                        .arg(form_->width())
                        .arg(form_->height())));
     QVERIFY(!button("Command4")->isEnabled());
-    QVERIFY(timers_.isEnabled(Timer::Timer2));
+    QVERIFY(timers_->isEnabled(Timer::Timer2));
     QVERIFY(clickAt(origin + fit.at({ 244, 544 }).toPoint()));
     QVERIFY(QTest::qWaitFor([&] { return button("Command4")->isEnabled(); }, deadline));
-    QVERIFY(!timers_.isEnabled(Timer::Timer2));
+    QVERIFY(!timers_->isEnabled(Timer::Timer2));
     form_->showNormal();
     QVERIFY(settled(form_.get(), Qt::WindowNoState, form1Design));
 }
@@ -161,9 +149,7 @@ void WmScaleTest::form1ClicksAtScale()
 void WmScaleTest::form2FullScreenAndBack()
 {
     Form2 help;
-    help.show();
-    help.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&help, deadline));
+    QVERIFY(showWindow(help, Shown::Active, deadline));
     const QImage designed = help.grab().toImage();
     QVERIFY(xdotool({ "key", "F11" }));
     QVERIFY(settled(&help, Qt::WindowFullScreen, QSize(1280, 1024)));
@@ -178,7 +164,7 @@ void WmScaleTest::form2FullScreenAndBack()
 
 void WmScaleTest::cleanupTestCase()
 {
-    form_.reset();
+    closeForm1();
 }
 
 QTEST_MAIN(WmScaleTest)

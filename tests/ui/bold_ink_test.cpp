@@ -1,6 +1,6 @@
 #include "Fonts.h"
 #include "Form1.h"
-#include "ScriptedRandom.h"
+#include "ShownForm1.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -63,13 +63,10 @@ int measureMainWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
     installFontSubstitutes();
-    test::RecordingCues cues;
-    test::ScriptedRandom random;
-    test::FixedTimeOfDay clock;
-    Form1 form(cues, random, clock);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    test::ShownForm1 shown;
+    if (!shown.tryOpenForm1(test::Timers::Real, test::Shown::Exposed))
         return 2;
+    Form1& form = *shown.form_;
     const qreal scale = form.devicePixelRatioF();
     const QImage shot = form.grab().toImage();
     const Ink header = inkIn(shot, inWindow(&form, form.findChild<QLabel*>("Label4")), scale);

@@ -168,7 +168,7 @@ private slots:
         form_.reset();
         auto timed = std::make_unique<TimedForm1>(cues_, random_, clock_);
         TimedForm1* form = timed.get();
-        show(std::move(timed));
+        QVERIFY(show(std::move(timed)));
         const QList<int> intervals { 10, 500, 750 };
         for (int t = 1; t <= 3; ++t) {
             auto* timer = form->findChild<SwitchedTimer*>(QStringLiteral("Timer%1").arg(t));

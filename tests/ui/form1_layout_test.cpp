@@ -1,6 +1,6 @@
 #include "Fonts.h"
 #include "Form1.h"
-#include "ScriptedRandom.h"
+#include "ShownForm1.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -18,14 +18,14 @@ QRect twips(int left, int top, int width, int height)
 
 } // namespace
 
-class Form1LayoutTest : public QObject {
+class Form1LayoutTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
         installFontSubstitutes();
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
+        form_ = std::make_unique<Form1>(cues_, random_, clock_); // laid out, never shown
     }
 
     void window()
@@ -125,20 +125,19 @@ private slots:
     void hiddenCommand1()
     {
         // The toss step's own button: a user who saw it could toss outside the timed cycle.
-        Form1 shown(cues_, random_, clock_);
-        shown.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shown));
-        auto* command1 = shown.findChild<QPushButton*>("Command1");
+        test::ShownForm1 shown;
+        QVERIFY(shown.tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
+        auto* command1 = shown.button("Command1");
         QVERIFY(command1);
         QCOMPARE(command1->text(), QStringLiteral("コイン止まる"));
         QVERIFY(!command1->isVisible());
         QVERIFY(!command1->isEnabled());
         QCOMPARE(command1->focusPolicy(), Qt::NoFocus);
         // AutoStart enables it; it must stay out of sight all the same.
-        shown.findChild<QPushButton*>("Command4")->click();
+        shown.button("Command4")->click();
         QVERIFY(command1->isEnabled());
         QVERIFY(!command1->isVisible());
-        shown.findChild<QPushButton*>("Command5")->click();
+        shown.button("Command5")->click();
     }
 
     void tableCells()
@@ -231,12 +230,6 @@ private slots:
         const int room = widget->width() - 2;
         QVERIFY2(width <= room, qPrintable(QStringLiteral("%1 px in %2 px").arg(width).arg(room)));
     }
-
-private:
-    test::RecordingCues cues_;
-    test::ScriptedRandom random_;
-    test::FixedTimeOfDay clock_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(Form1LayoutTest)

@@ -8,33 +8,62 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace morvane::test {
 
-// The main window on test fakes, shown and active; widget tests open a fresh one per function.
+// What a test waits for once a window is shown: drawn on its screen, or given the focus as well.
+enum class Shown { Exposed, Active };
+constexpr int showDeadlineMs = 5000; // Qt Test's own; a real window manager may want longer
+
+// Shows `window` and waits for it with a deadline, asking for the focus where that is what it
+// waits for (a second window is not given it by itself). False when it did not come in time; a
+// plain function, so that a child process's main can use it too.
+[[nodiscard]] inline bool showWindow(
+    QWidget& window, Shown until = Shown::Active, int deadlineMs = showDeadlineMs)
+{
+    window.show();
+    if (until == Shown::Exposed)
+        return QTest::qWaitForWindowExposed(&window, deadlineMs);
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window, deadlineMs);
+}
+
+// Real timers, or the virtual clock timers_, which the test runs by hand.
+enum class Timers { Real, Virtual };
+// A step between building the window and showing it: what its first picture must show.
+using BeforeShowing = std::function<void(Form1&)>;
+
+// The main window on test fakes. A test class inherits it and opens a fresh window per function
+// or one for all of them; a plain function (a child process's main) holds one and calls
+// tryOpenForm1.
 class ShownForm1 {
-protected:
-    // On real timers.
-    void openForm1()
+public:
+    [[nodiscard]] bool tryOpenForm1(Timers timers = Timers::Real, Shown until = Shown::Active,
+        int deadlineMs = showDeadlineMs, const BeforeShowing& beforeShowing = {})
     {
         form_.reset();
-        show(std::make_unique<Form1>(cues_, random_, clock_));
-    }
-    // On the virtual clock timers_, which the test runs by hand.
-    void openForm1OnVirtualClock()
-    {
-        form_.reset();
+        if (timers == Timers::Real)
+            return show(
+                std::make_unique<Form1>(cues_, random_, clock_), until, deadlineMs, beforeShowing);
         timers_ = std::make_unique<VirtualClock>();
-        show(std::make_unique<Form1>(cues_, random_, clock_, *timers_));
+        return show(std::make_unique<Form1>(cues_, random_, clock_, *timers_), until, deadlineMs,
+            beforeShowing);
     }
+    // In init() or a test's helper; a failure ends only this call, and the test with it.
+    void openForm1() { QVERIFY(tryOpenForm1()); }
+    void openForm1OnVirtualClock() { QVERIFY(tryOpenForm1(Timers::Virtual)); }
     void closeForm1() { form_.reset(); }
 
-    void show(std::unique_ptr<Form1> form)
+    // A window of the test's own class on the fakes, shown as asked.
+    [[nodiscard]] bool show(std::unique_ptr<Form1> form, Shown until = Shown::Active,
+        int deadlineMs = showDeadlineMs, const BeforeShowing& beforeShowing = {})
     {
         form_ = std::move(form);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        if (beforeShowing)
+            beforeShowing(*form_);
+        return showWindow(*form_, until, deadlineMs);
     }
 
     QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
