@@ -2,13 +2,17 @@
 // 500 + 750 (n - 1) ms from the AutoStart click, how often the coin flips, and what a run costs
 // against the repaint floor measured afterwards in the same process.
 // Usage: rhythm_bench [--runs N] [--label TEXT] [--breakdown FILE] [--dump FILE]
-//        [--floor-ms MS] [--header]
+//        [--floor-ms MS] [--header] [--extras | --runs-window]
+// --extras adds the menu and the kept runs as the program has them, --runs-window also opens
+// the runs window, which then follows every toss.
+#include "Extras.h"
 #include "Fonts.h"
 #include "RandomSource.h"
 #include "RepaintFloor.h"
 #include "RhythmForm.h"
 #include "SilentCues.h"
 #include "Summary.h"
+#include "SwitchableCues.h"
 #include "TimeOfDay.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,6 +38,8 @@ struct Options {
     std::string breakdown; // file that receives the row of the breakdown table
     std::string dump; // file that receives every toss of every run
     int floorMs = 30'000; // how long the repaint floor is measured; 0 leaves it out
+    bool extras = false;
+    bool runsWindow = false;
 };
 
 struct Floor {
@@ -56,6 +63,10 @@ Options parse(int argc, char* argv[])
             options.floorMs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--header"))
             options.header = true;
+        else if (!std::strcmp(argv[i], "--extras"))
+            options.extras = true;
+        else if (!std::strcmp(argv[i], "--runs-window"))
+            options.extras = options.runsWindow = true;
     }
     return options;
 }
@@ -235,7 +246,13 @@ int main(int argc, char* argv[])
     morvane::SilentCues cues;
     morvane::MersenneRandom random;
     morvane::SystemTimeOfDay clock;
-    morvane::RhythmForm form(cues, random, clock);
+    morvane::SwitchableCues switchable(cues);
+    morvane::RhythmForm form(switchable, random, clock);
+    std::unique_ptr<morvane::Extras> extras; // goes before the window it hangs on
+    if (options.extras)
+        extras = std::make_unique<morvane::Extras>(form, switchable, clock);
+    if (options.runsWindow)
+        extras->showRunsWindow();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fputs("rhythm_bench: the main window was never exposed\n", stderr);

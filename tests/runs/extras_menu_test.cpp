@@ -29,7 +29,7 @@ void recordName(QAccessibleEvent* event)
 // Every node under a window as a screen reader walks it: role and name, indented.
 void dumpTree(QAccessibleInterface* iface, int depth, QStringList& out)
 {
-    out << QString(depth * 2, u' ') + QString::number(iface->role()) + u' '
+    out << QString(qsizetype { depth } * 2, u' ') + QString::number(iface->role()) + u' '
             + iface->text(QAccessible::Name);
     for (int i = 0; i < iface->childCount(); ++i)
         dumpTree(iface->child(i), depth + 1, out);

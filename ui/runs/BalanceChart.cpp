@@ -42,7 +42,7 @@ int ChartGeometry::rangeFor(const RunHistory& history)
     for (const Run& run : history.kept())
         widen(run);
     widen(history.current());
-    return std::max(10, (widest + 4) / 5 * 5);
+    return std::max(10, (widest + 9) / 10 * 10);
 }
 
 BalanceChart::BalanceChart(const RunHistory& history, QWidget* parent)

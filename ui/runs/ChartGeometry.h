@@ -13,7 +13,8 @@ struct ChartGeometry {
     QRectF plot;
     int range = 10;
 
-    // The smallest range, in steps of 5 and at least 10, that holds every balance of the runs.
+    // The smallest range, in steps of 10, that holds every balance of the runs: its halves, which
+    // the axis labels, stay whole multiples of 5.
     static int rangeFor(const RunHistory& history);
 
     QPointF point(int toss, int balance) const

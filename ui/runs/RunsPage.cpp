@@ -66,8 +66,7 @@ void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& hist
                 if (row == 0)
                     text = QString::number(k);
                 else if (k <= run.tosses() && row == 1)
-                    text = faces[static_cast<std::size_t>(
-                        run.faces[static_cast<std::size_t>(k - 1)])];
+                    text = faces[run.faces[static_cast<std::size_t>(k - 1)] == 1 ? 1U : 2U];
                 else if (k <= run.tosses())
                     text = QString::number(balances[static_cast<std::size_t>(k - 1)]);
                 painter.drawText(box, Qt::AlignCenter, text);
@@ -81,9 +80,8 @@ void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& hist
     y += line;
     const qreal chartHeight = std::min(page.bottom() - y, page.width() * 0.6);
     if (chartHeight > 0) {
-        QFont chartFont = font;
         BalanceChart::paintChart(
-            painter, QRectF(page.left(), y, page.width(), chartHeight), history, chartFont);
+            painter, QRectF(page.left(), y, page.width(), chartHeight), history, font);
     }
 }
 
