@@ -17,24 +17,13 @@ wait_s=20 # for any one state; a healthy run reaches each at once
 # shellcheck source-path=SCRIPTDIR/../..
 # shellcheck source=scripts/lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
+# shellcheck source=scripts/lib/steps.sh
+source "$root/scripts/lib/steps.sh"
 xsession_start --wm
 
-fail() {
-    echo "check-close: FAIL: $*" >&2
+step_name='check-close'
+step_failure_details() {
     [[ -n ${work:-} && -s $work/stderr ]] && sed 's/^/  program stderr: /' "$work/stderr" >&2
-    exit 1
-}
-
-wait_for() {
-    local what=$1
-    shift
-    xsession_wait "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
-}
-
-act_until() {
-    local what=$1
-    shift
-    xsession_act_until "$wait_s" "$what" "$@" || fail "timed out waiting until $what"
 }
 
 visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
@@ -71,15 +60,15 @@ wait_for "the main window shows" visible_window 'Simulation with coin toss'
 form1=$(visible_window 'Simulation with coin toss')
 wait_for "the main window is active" is_active "$form1"
 
-act_until "the help window shows" click_help visible_window 'Help（'
+click_until "the help window shows" click_help visible_window 'Help（'
 help=$(visible_window 'Help（')
 wait_for "the help window is active" is_active "$help"
-act_until "the help window's close closes it" close_active no_window 'Help（'
+click_until "the help window's close closes it" close_active no_window 'Help（'
 running || fail "closing the help window ended the program"
 xdotool windowactivate --sync "$form1"
 wait_for "the main window is active again" is_active "$form1"
 
-act_until "a run has started" click_autostart has_face 1
+click_until "a run has started" click_autostart has_face 1
 close_active
 # Tosses come every 750 ms: two more show that the run went on past the request.
 goes_on() { ! running || has_face 3; }
@@ -91,7 +80,7 @@ stop_and_close() {
     click_autostop
     close_active
 }
-act_until "the run is stopped and the close shows the Exit box" stop_and_close \
+click_until "the run is stopped and the close shows the Exit box" stop_and_close \
     visible_window '^Morvane$'
 box=$(visible_window '^Morvane$')
 wait_for "the Exit box is active" is_active "$box"
