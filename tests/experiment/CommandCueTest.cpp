@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(HelpAndExit, Command,
         // A close from the window manager is Exit while Exit is enabled, and nothing during a
         // run, when Exit is disabled.
         CommandCase { "CloseRequestWhenFreshIsExit", fresh, closeRequest, exitLog, true },
-        CommandCase { "CloseRequestAfterAPausedRunIsExit", pausedAfter(3), closeRequest, exitLog, true },
+        CommandCase {
+            "CloseRequestAfterAPausedRunIsExit", pausedAfter(3), closeRequest, exitLog, true },
         CommandCase { "CloseRequestWithHelpOpenIsExit", clickHelp, closeRequest, exitLog, true },
         CommandCase { "CloseRequestDuringARunIsRefused", restingAfter(2), closeRequest, {}, false },
         CommandCase { "CloseRequestGoesOnWithoutOk", fresh, closeNotAnsweredOk,
