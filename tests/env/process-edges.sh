@@ -36,7 +36,7 @@ done
 
 # Closed descriptors are opened on /dev/null before anything else takes their numbers; without
 # that, the X connection became descriptor 2 and the first warning went into it.
-xsession_start
+xsession_start --size 1024x768x24
 QT_LOGGING_RULES='*.debug=true' "$program" <&- >&- 2>&- &
 pid=$!
 xsession_track "$pid"
