@@ -185,7 +185,7 @@ private slots:
     void startupEnvironment_data()
     {
         QTest::addColumn<bool>("addressGiven");
-        QTest::addColumn<bool>("userBus");
+        QTest::addColumn<QString>("atBusPath"); // what lies where the user bus would be
         QTest::addColumn<QString>("machineId"); // empty: no machine-id file
         QTest::addColumn<QString>("autolaunchedFor"); // the machine a bus record names, if any
         QTest::addColumn<QString>("runtimeName");
@@ -194,30 +194,34 @@ private slots:
         const QString id = QStringLiteral("0123456789abcdef0123456789abcdef");
         const QString other = QStringLiteral("fedcba9876543210fedcba9876543210");
         const QString bus = QStringLiteral("unix:path=%1/bus");
-        QTest::addRow("bus address given") << true << false << id << ""
+        QTest::addRow("bus address given") << true << "" << id << ""
                                            << "run" << QStringLiteral("unix:path=/given");
-        QTest::addRow("user bus at its usual place") << false << true << id << ""
+        QTest::addRow("user bus at its usual place") << false << "socket" << id << ""
                                                      << "run"
                                                      << "";
-        QTest::addRow("bus autolaunched before") << false << false << id << id << "run"
+        QTest::addRow("bus autolaunched before") << false << "" << id << id << "run"
                                                  << "";
         QTest::addRow("bus autolaunched for another machine")
-            << false << false << id << other << "run" << bus;
+            << false << "" << id << other << "run" << bus;
         // Without an id libdbus's own records cannot be read, so it is left to look as usual.
-        QTest::addRow("no machine id") << false << false << ""
+        QTest::addRow("no machine id") << false << ""
+                                       << ""
                                        << ""
                                        << "run"
                                        << "";
-        QTest::addRow("no bus anywhere") << false << false << id << ""
+        // Only a socket is a bus: a file left there must not keep libdbus from failing at once.
+        QTest::addRow("a plain file where the user bus would be") << false << "file" << id << ""
+                                                                  << "run" << bus;
+        QTest::addRow("no bus anywhere") << false << "" << id << ""
                                          << "run" << bus;
-        QTest::addRow("runtime folder with a space") << false << false << id << ""
+        QTest::addRow("runtime folder with a space") << false << "" << id << ""
                                                      << "my run" << bus;
     }
 
     void startupEnvironment()
     {
         QFETCH(bool, addressGiven);
-        QFETCH(bool, userBus);
+        QFETCH(QString, atBusPath);
         QFETCH(QString, machineId);
         QFETCH(QString, autolaunchedFor);
         QFETCH(QString, runtimeName);
@@ -228,9 +232,12 @@ private slots:
         const QString home = scratch.filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(home));
         std::optional<SocketAt> bus;
-        if (userBus) {
+        if (atBusPath == QLatin1String("socket")) {
             bus.emplace(runtime + QStringLiteral("/bus"));
             QVERIFY(bus->isListening());
+        } else if (atBusPath == QLatin1String("file")) {
+            QFile file(runtime + QStringLiteral("/bus"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
         }
         // The machine's id as libdbus reads it: one line, the first of the files that exists.
         const QByteArray idFile = QFile::encodeName(scratch.filePath(QStringLiteral("machine-id")));
