@@ -3,14 +3,16 @@
 # could ship without its icons, metainfo or library dependencies, and nobody would notice before a
 # user did.
 # Checks what reaches the user's disk, by either route:
-#   check-package.sh deb BUILD_DIR      builds the .deb with cpack, unpacks it and lints it
-#   check-package.sh install BUILD_DIR  runs cmake --install into a prefix of its own
+#   check-package.sh deb BUILD_DIR MODULE_DIR      builds the .deb with cpack, unpacks it, lints it
+#   check-package.sh install BUILD_DIR MODULE_DIR  runs cmake --install into a prefix of its own
+# MODULE_DIR is the modules' folder under the prefix, where the program looks from bin/..
 # Either way the desktop entry must start the program in the folder that holds its two chimes,
 # since it opens them relative to its working folder.
 set -euo pipefail
 
 mode=$1
 build=$2
+module_dir=$3
 # A folder of its own, so that two runs of the suite in one build tree never meet.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/morvane-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -40,6 +42,17 @@ check_tree() {
     local entry=$share/applications/morvane.desktop
 
     [[ -x $root$prefix/bin/morvane ]] || fail "no executable $prefix/bin/morvane"
+    # Qt's print support comes with the print module on the first Print, never at start; the
+    # module is where the program looks, exports its entry point and is no library to link.
+    readelf -d "$root$prefix/bin/morvane" | grep -q 'libQt6PrintSupport' &&
+        fail "the program links Qt's print support"
+    local module=$root$prefix/$module_dir/morvane_print.so
+    if [[ -f $module ]]; then
+        nm -D --defined-only "$module" | grep -qw morvane_print || fail "the print module lacks its entry point"
+        readelf -d "$module" | grep -q SONAME && fail "the print module has a SONAME"
+    else
+        fail "no print module at $prefix/$module_dir"
+    fi
 
     [[ -f $entry ]] || { fail "no desktop entry"; return; }
     [[ $(desktop_key Exec "$entry") == morvane ]] || fail "Exec is not 'morvane'"

@@ -1,9 +1,8 @@
 #include "ExtrasRig.h"
+#include "ModalAnswerer.h"
 #include "RunsFile.h"
 
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -17,26 +16,6 @@ QByteArray readAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
-
-// Answers every message box that comes up while it lives and keeps the text of the last.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer()
-    {
-        poll_.setInterval(10);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-        poll_.start();
-    }
-    QString text;
-
-private:
-    QTimer poll_;
-};
 
 // Lets no file grow beyond `bytes` while it lives: the write fails as on a full disk.
 class FileSizeLimit {
@@ -124,7 +103,7 @@ private slots:
         const QStringList before
             = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        MessageBoxAnswerer answer;
+        test::ModalAnswerer answer;
         bool saved = true;
         {
             std::unique_ptr<FileSizeLimit> limit;

@@ -1,4 +1,5 @@
 #include "ExtrasRig.h"
+#include "PrintModule.h"
 #include "RunsPage.h"
 
 #include <QPrinter>
@@ -26,7 +27,9 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QVERIFY(printRunsPage(printer, rig.extras.history()));
+        QVERIFY(printPage(printer, [&rig](QPainter& painter, const QRectF& page) {
+            paintRunsPage(painter, page, rig.extras.history());
+        }));
 
         QProcess text;
         text.start(QStringLiteral(MORVANE_PDFTOTEXT),

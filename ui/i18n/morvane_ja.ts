@@ -275,6 +275,17 @@ Options:
     </message>
 </context>
 <context>
+    <name>Modules</name>
+    <message>
+        <source>%1 has no entry point %2.</source>
+        <translation>%1 には関数 %2 がありません。</translation>
+    </message>
+    <message>
+        <source>%1 is missing.</source>
+        <translation>%1 がありません。</translation>
+    </message>
+</context>
+<context>
     <name>Runs</name>
     <message>
         <source>Balance chart</source>
@@ -385,6 +396,12 @@ Options:
     <message>
         <source>The disk is full.</source>
         <translation>ディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>Printing is not available:
+%1</source>
+        <translation>印刷できません：
+%1</translation>
     </message>
 </context>
 <context>

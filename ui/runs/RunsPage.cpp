@@ -2,13 +2,12 @@
 
 #include "BalanceChart.h"
 #include "Fonts.h"
+#include "Modules.h"
+#include "PrintJob.h"
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QPageSize>
+#include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace morvane {
 
@@ -85,29 +84,20 @@ void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& hist
     }
 }
 
-bool printRunsPage(QPrinter& printer, const RunHistory& history)
-{
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    paintRunsPage(painter,
-        printer.pageRect(QPrinter::DevicePixel)
-            .translated(-printer.pageRect(QPrinter::DevicePixel).topLeft()),
-        history);
-    return painter.end();
-}
-
 bool printRuns(const RunHistory& history, QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    const bool letter = QLocale().measurementSystem() != QLocale::MetricSystem;
-    printer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
-    printer.setDocName(QStringLiteral("morvane-runs"));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QCoreApplication::translate("Runs", "Print the run"));
-    if (dialog.exec() != QDialog::Accepted)
+    const QString title = QCoreApplication::translate("Runs", "Print the run");
+    QString error;
+    const auto print = reinterpret_cast<PrintFunction>(
+        moduleFunction(QString::fromLatin1(printModuleName), printFunctionName, &error));
+    if (!print) {
+        QMessageBox::warning(parent, title,
+            QCoreApplication::translate("Runs", "Printing is not available:\n%1").arg(error));
         return false;
-    return printRunsPage(printer, history);
+    }
+    return print({ parent, title, QStringLiteral("morvane-runs"),
+        [&history](
+            QPainter& painter, const QRectF& page) { paintRunsPage(painter, page, history); } });
 }
 
 } // namespace morvane

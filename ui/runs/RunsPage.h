@@ -3,7 +3,6 @@
 #include "RunHistory.h"
 
 class QPainter;
-class QPrinter;
 class QRectF;
 class QWidget;
 
@@ -11,9 +10,8 @@ namespace morvane {
 
 // One page for a handout: the current run's table (toss, face, balance) and the chart.
 void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& history);
-// Prints on `printer` as it is set up; false if it could not start.
-bool printRunsPage(QPrinter& printer, const RunHistory& history);
-// The print dialog, on the locale's paper; a printer or a PDF file.
+// The print dialog, on the locale's paper, then that page on a printer or in a PDF file; through
+// the print module, or a message box over `parent` saying why printing is not available.
 bool printRuns(const RunHistory& history, QWidget* parent);
 
 } // namespace morvane

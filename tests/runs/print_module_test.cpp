@@ -1,0 +1,86 @@
+#include "ExtrasRig.h"
+#include "ModalAnswerer.h"
+#include "Modules.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace morvane;
+
+namespace {
+
+bool printSupportMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
+}
+
+} // namespace
+
+class PrintModuleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+    void cleanup() { setModuleFolder(QString()); }
+
+    void aModuleThatCannotServeSaysSo_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QString() << QStringLiteral("morvane_print.so is missing.");
+        QTest::newRow("not a library") << QStringLiteral("garbage") << QStringLiteral("ELF");
+        QTest::newRow("no entry point") << QStringLiteral(MORVANE_MODULE_WITHOUT_ENTRY)
+                                        << QStringLiteral("has no entry point morvane_print.");
+        QTest::newRow("unresolved symbol")
+            << QStringLiteral(MORVANE_MODULE_UNRESOLVED) << QStringLiteral("morvane_nowhere");
+    }
+
+    // A module missing or broken after an update leaves the program running: Print says why
+    // printing is not available, and the next Print tries again.
+    void aModuleThatCannotServeSaysSo()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        QTemporaryDir scratch;
+        if (folder.isEmpty()) {
+            folder = scratch.path();
+        } else if (folder == QStringLiteral("garbage")) {
+            folder = scratch.path();
+            QFile junk(scratch.filePath(QStringLiteral("morvane_print.so")));
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'x'));
+        }
+        setModuleFolder(folder);
+        test::ExtrasRig rig;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            test::ModalAnswerer answer;
+            rig.extras.run(Extras::Command::Print);
+            QVERIFY2(answer.text.startsWith(QStringLiteral("Printing is not available:\n")),
+                qPrintable(answer.text));
+            QVERIFY2(answer.text.contains(reason), qPrintable(answer.text));
+            QCOMPARE(answer.dialogs, QStringList());
+        }
+        QVERIFY(!printSupportMapped());
+        QVERIFY(rig.form.isVisible());
+    }
+
+    // The program pays for Qt's print support only once Print is asked for: then the module
+    // brings it and the print dialog opens. Last, since a loaded module stays loaded.
+    void printLoadsThePrintSupportOnlyThen()
+    {
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QStringLiteral("表裏")));
+        QVERIFY(!printSupportMapped());
+        setModuleFolder(QStringLiteral(MORVANE_PRINT_MODULE_DIR));
+        test::ModalAnswerer answer;
+        rig.extras.run(Extras::Command::Print);
+        QCOMPARE(answer.dialogs, QStringList { QStringLiteral("QPrintDialog") });
+        QCOMPARE(answer.text, QString());
+        QVERIFY(printSupportMapped());
+    }
+};
+
+QTEST_MAIN(PrintModuleTest)
+#include "print_module_test.moc"
