@@ -3,7 +3,9 @@
 # of the main window mid-run, at toss 29 (two blocks filled), and of both windows once the help
 # window is open, as designed (English) and in Japanese; then of the help window alone at its
 # designed size and filling a 1920 x 1080 screen as maximised (screenshot-help-1x.png,
-# screenshot-help-1920x1080.png). Every step waits for what the screen shows, not for a fixed time.
+# screenshot-help-1920x1080.png); and in each language the runs window with two runs and after
+# 100 quick runs at its designed size, as maximised and in full screen (screenshot-runs*.png).
+# Every step waits for what the screen shows, not for a fixed time.
 # Usage: scripts/screenshot.sh [output folder, default docs/]
 # Needs: xvfb xauth openbox xdotool x11-utils imagemagick
 set -euo pipefail
@@ -215,7 +217,7 @@ convert "$work/b.png" -crop 900x720+$((fx - 67))+$((fy - 29)) +repage "$out/scre
 echo "wrote $out/screenshot-main$suffix.png and $out/screenshot-help$suffix.png (help window $help)"
 
 # The runs window: the run so far kept by Init, a second run under way, then 100 quick runs, at
-# the designed size and in full screen (F11).
+# the designed size, as maximised and in full screen (F11).
 # Keys go to the active window, as a user's do.
 key_to() { # window, key
     xdotool windowactivate "$1" 2>/dev/null || true
@@ -255,9 +257,20 @@ runs_shot "$out/screenshot-runs$suffix.png"
 key_to "$runs" alt+q
 xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
 runs_shot "$out/screenshot-runs-quick$suffix.png"
+# Maximised as a user does it: a double click on the title bar (openbox's binding).
+read -r _ _ top _ < <(xprop -id "$runs" -notype _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r x y < <(xwininfo -id "$runs" | awk '/Absolute upper-left X/ { x = $4 }
+    /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+maximised() { xprop -id "$runs" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_HORZ; }
+double_click_title() { xdotool mousemove $((x + 150)) $((y - top / 2)) click --repeat 2 --delay 60 1; }
+xsession_act_until "$wait_s" "the runs window maximised" double_click_title maximised ||
+    fail "a double click on the title bar did not maximise the runs window"
+xdotool mousemove 500 250 # over the chart, which shows no hover
+xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
+cp "$work/b.png" "$out/screenshot-runs-max$suffix.png"
 key_to "$runs" F11
 full_screen() { xprop -id "$runs" _NET_WM_STATE 2>/dev/null | grep -q FULLSCREEN; }
 xsession_wait "$wait_s" "full screen" full_screen || fail "F11 did not fill the screen"
 xsession_wait "$wait_s" "the screen to settle" still || fail "the screen never settled"
 cp "$work/b.png" "$out/screenshot-runs-full$suffix.png"
-echo "wrote $out/screenshot-runs$suffix.png, screenshot-runs-quick$suffix.png, screenshot-runs-full$suffix.png"
+echo "wrote $out/screenshot-runs$suffix.png, screenshot-runs-quick$suffix.png, screenshot-runs-max$suffix.png, screenshot-runs-full$suffix.png"
