@@ -136,6 +136,7 @@ Program::Program()
     : cues_(MMControl1_)
     , form1_(switchableCues_, random_, clock_)
 {
+    MMControl1_.loadAfterFirstFrame(form1_);
 }
 
 std::unique_ptr<Program> startProgram(QString& error)

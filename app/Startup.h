@@ -2,7 +2,7 @@
 
 #include "Extras.h"
 #include "Form1.h"
-#include "MMControl.h"
+#include "ModuleMediaControl.h"
 #include "RandomSource.h"
 #include "SoundCues.h"
 #include "SwitchableCues.h"
@@ -20,7 +20,7 @@ public:
     Form1& form1() { return form1_; }
 
 private:
-    MMControl MMControl1_;
+    ModuleMediaControl MMControl1_; // its player loaded after the first frame
     SoundCues cues_;
     SwitchableCues switchableCues_ { cues_ }; // the menu's sound switch
     MersenneRandom random_;

@@ -42,17 +42,25 @@ check_tree() {
     local entry=$share/applications/morvane.desktop
 
     [[ -x $root$prefix/bin/morvane ]] || fail "no executable $prefix/bin/morvane"
-    # Qt's print support comes with the print module on the first Print, never at start; the
-    # module is where the program looks, exports its entry point and is no library to link.
-    readelf -d "$root$prefix/bin/morvane" | grep -q 'libQt6PrintSupport' &&
-        fail "the program links Qt's print support"
-    local module=$root$prefix/$module_dir/morvane_print.so
-    if [[ -f $module ]]; then
-        nm -D --defined-only "$module" | grep -qw morvane_print || fail "the print module lacks its entry point"
-        readelf -d "$module" | grep -q SONAME && fail "the print module has a SONAME"
-    else
-        fail "no print module at $prefix/$module_dir"
-    fi
+    # Qt's print support and the sound libraries come with their modules, on the first Print
+    # and after the first frame, never at start; each module is where the program looks,
+    # exports its entry point and is no library to link.
+    local linked
+    linked=$(readelf -d "$root$prefix/bin/morvane" | grep NEEDED)
+    for lib in libQt6PrintSupport libsndfile libpulse; do
+        grep -q "$lib" <<<"$linked" && fail "the program links $lib"
+    done
+    local module symbol
+    for module in morvane_print:morvane_print morvane_sound:morvane_sound_control; do
+        symbol=${module#*:}
+        module=$root$prefix/$module_dir/${module%%:*}.so
+        if [[ -f $module ]]; then
+            nm -D --defined-only "$module" | grep -qw "$symbol" || fail "$module lacks its entry point"
+            readelf -d "$module" | grep -q SONAME && fail "$module has a SONAME"
+        else
+            fail "no module $module"
+        fi
+    done
 
     [[ -f $entry ]] || { fail "no desktop entry"; return; }
     [[ $(desktop_key Exec "$entry") == morvane ]] || fail "Exec is not 'morvane'"

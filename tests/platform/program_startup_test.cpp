@@ -1,14 +1,45 @@
 #include "Fonts.h"
 #include "Form2.h"
+#include "ModuleMediaControl.h"
+#include "Modules.h"
 #include "Startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace morvane;
+
+namespace {
+
+bool soundLibrariesMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mapped = maps.readAll();
+    return mapped.contains("libsndfile") && mapped.contains("libpulse");
+}
+
+// Notes whether the sound libraries were mapped when the watched window got its first paint.
+class FirstPaintProbe : public QObject {
+public:
+    std::optional<bool> mappedAtFirstPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !mappedAtFirstPaint)
+            mappedAtFirstPaint = soundLibrariesMapped();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 // Runs the start-up exactly as main does, so that a step main leaves out shows here.
 class StartupTest : public QObject {
@@ -20,10 +51,14 @@ private slots:
         QVERIFY2(QFont::substitutes(designFamily()).isEmpty(), "test must start unsubstituted");
         // A Japanese user, so that the start-up's translation step shows in the window title.
         QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        setModuleFolder(QStringLiteral(MORVANE_MODULE_OUTPUT_DIR));
+        QVERIFY(!soundLibrariesMapped());
         QString error;
         const std::unique_ptr<Program> program = startProgram(error);
         QVERIFY2(program, qPrintable(error));
         QVERIFY(error.isEmpty());
+        FirstPaintProbe probe;
+        program->form1().installEventFilter(&probe);
 
         // Qt keeps substitutes in lower case.
         QCOMPARE(QFont::substitutes(designFamily()).value(0), QStringLiteral("ipapgothic"));
@@ -32,6 +67,11 @@ private slots:
         QCOMPARE(
             form1.windowTitle(), QStringLiteral("Morvane 1 （コイン投げによるシミュレーション）"));
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
+        // The sound player's libraries cost the start nothing: the module comes once the first
+        // frame is out.
+        QTRY_VERIFY(probe.mappedAtFirstPaint.has_value());
+        QCOMPARE(*probe.mappedAtFirstPaint, false);
+        QTRY_VERIFY(soundLibrariesMapped());
         const auto* cell = form1.findChild<QLabel*>(QStringLiteral("Labme(1)"));
         QVERIFY(cell);
         const QFontInfo face(cell->font());
@@ -42,6 +82,25 @@ private slots:
         QVERIFY(help);
         help->click();
         QTRY_VERIFY(form1.helpWindow() && form1.helpWindow()->isVisible());
+    }
+
+    // Without its sound module the program starts, plays its commands silently and says once
+    // why there is no sound, as with no sound server.
+    void runsSilentlyWithoutTheSoundModule()
+    {
+        QTemporaryDir empty;
+        setModuleFolder(empty.path());
+        ModuleMediaControl control;
+        control.setFileName("pinpon.wav");
+        control.setCommand(MediaCommand::Open);
+        control.setCommand(MediaCommand::Sound);
+        QVERIFY(!control.loaded());
+        setModuleFolder(QStringLiteral(MORVANE_MODULE_OUTPUT_DIR));
+        control.load();
+        QVERIFY2(!control.loaded(), "tried once, never again");
+        ModuleMediaControl found;
+        found.setCommand(MediaCommand::Stop);
+        QVERIFY(found.loaded());
     }
 };
 

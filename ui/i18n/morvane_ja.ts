@@ -444,6 +444,12 @@ Options:
         <translation>morvane: ウィンドウを開くディスプレイがありません（%1）
 </translation>
     </message>
+    <message>
+        <source>morvane: no sound: %1
+</source>
+        <translation>morvane: 音が出せません：%1
+</translation>
+    </message>
 </context>
 <context>
     <name>TallyCell</name>
