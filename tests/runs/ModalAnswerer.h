@@ -5,12 +5,13 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 namespace morvane::test {
 
 // Answers every modal dialog that comes up while it lives: accepts a message box, keeping its
-// text, and cancels any other dialog, keeping its class name. A dialog nobody expected thus
-// fails a test instead of hanging it.
+// text, and hands any other dialog to `answerDialog`, or else cancels it, keeping its class name
+// and title. A dialog nobody expected thus fails a test instead of hanging it.
 class ModalAnswerer {
 public:
     ModalAnswerer()
@@ -23,13 +24,19 @@ public:
                 box->accept();
             } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
                 dialogs << QString::fromLatin1(dialog->metaObject()->className());
-                dialog->reject();
+                titles << dialog->windowTitle();
+                if (answerDialog)
+                    answerDialog(dialog);
+                else
+                    dialog->reject();
             }
         });
         poll_.start();
     }
     QString text; // of the last message box
     QStringList dialogs; // the other dialogs, in order
+    QStringList titles; // their window titles
+    std::function<void(QDialog*)> answerDialog;
 
 private:
     QTimer poll_;

@@ -2,7 +2,9 @@
 #include "ModalAnswerer.h"
 #include "Modules.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,18 +69,36 @@ private slots:
     }
 
     // The program pays for Qt's print support only once Print is asked for: then the module
-    // brings it and the print dialog opens. Last, since a loaded module stays loaded.
+    // brings it and the print dialog opens, which writes the page to a PDF as to a printer.
+    // Last, since a loaded module stays loaded.
     void printLoadsThePrintSupportOnlyThen()
     {
         test::ExtrasRig rig;
         QVERIFY(rig.play(QStringLiteral("表裏")));
         QVERIFY(!printSupportMapped());
         setModuleFolder(QStringLiteral(MORVANE_PRINT_MODULE_DIR));
+        QTemporaryDir scratch;
+        const QString pdf = scratch.filePath(QStringLiteral("handout.pdf"));
         test::ModalAnswerer answer;
+        answer.answerDialog = [&](QDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!printers || !file) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+            file->setText(pdf);
+            dialog->accept();
+        };
         rig.extras.run(Extras::Command::Print);
         QCOMPARE(answer.dialogs, QStringList { QStringLiteral("QPrintDialog") });
+        QCOMPARE(answer.titles, QStringList { QStringLiteral("Print the run") });
         QCOMPARE(answer.text, QString());
         QVERIFY(printSupportMapped());
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QVERIFY(printed.read(5) == "%PDF-");
     }
 };
 

@@ -44,8 +44,10 @@ private slots:
         QStringList numbers;
         QStringList shownFaces;
         QStringList balances;
+        QList<QStringList> rows;
         for (const QString& line : out.split(u'\n')) {
             QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
+            rows << words;
             if (words.size() < 3)
                 continue;
             const QString head = words.mid(0, 3).join(u' ');
@@ -65,7 +67,29 @@ private slots:
         for (const int b : rig.tableBalances())
             expectedBalances << QString::number(b);
         QCOMPARE(balances, expectedBalances);
+        // Three rows a block, no more: a block's balances appear only after their row header.
+        QVERIFY(!rows.contains(expectedBalances.mid(0, 20)));
+        QVERIFY(!rows.contains(expectedBalances.mid(20)));
         QVERIFY2(out.contains(QStringLiteral("toss 35: the 35 participants")), qPrintable(out));
+    }
+
+    void paperFollowsTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("paper");
+        QTest::newRow("Japan") << QLocale(QLocale::Japanese, QLocale::Japan) << int(QPageSize::A4);
+        QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany)
+                                 << int(QPageSize::A4);
+        QTest::newRow("United States")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << int(QPageSize::Letter);
+    }
+
+    // The print dialog opens on the paper the teacher's printer most likely holds.
+    void paperFollowsTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, paper);
+        QCOMPARE(int(paperFor(locale)), paper);
     }
 };
 

@@ -10,6 +10,11 @@
 
 namespace morvane {
 
+QPageSize::PageSizeId paperFor(const QLocale& locale)
+{
+    return locale.measurementSystem() == QLocale::MetricSystem ? QPageSize::A4 : QPageSize::Letter;
+}
+
 bool printPage(QPrinter& printer, const PagePainter& paint)
 {
     QPainter painter;
@@ -25,8 +30,7 @@ bool printPage(QPrinter& printer, const PagePainter& paint)
 extern "C" Q_DECL_EXPORT bool morvane_print(const morvane::PrintJob& job)
 {
     QPrinter printer(QPrinter::HighResolution);
-    const bool letter = QLocale().measurementSystem() != QLocale::MetricSystem;
-    printer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+    printer.setPageSize(QPageSize(morvane::paperFor(QLocale())));
     printer.setDocName(job.documentName);
     QPrintDialog dialog(&printer, job.parent);
     dialog.setWindowTitle(job.dialogTitle);
