@@ -287,6 +287,17 @@ private slots:
             QVERIFY(!timers_->isEnabled(static_cast<Timer>(t)));
     }
 
+    // Timers handed in outlive the window: once it is gone, their ticks must reach nothing of it.
+    void aWindowGoneMidRunLeavesItsTimersNothingToCall()
+    {
+        QTest::mouseClick(button("Command4"), Qt::LeftButton);
+        QVERIFY(timers_->isEnabled(Timer::Timer3));
+        closeForm1();
+        QVERIFY(!timers_->hasTickHandler());
+        timers_->advance(test::VirtualClock::fullRunMs);
+        QVERIFY(cues_.played.empty());
+    }
+
     // Where no activation ever comes, the shown window still reseeds, once.
     void aStartNeverActivatedReseeds()
     {
