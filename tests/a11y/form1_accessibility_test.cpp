@@ -181,6 +181,23 @@ private slots:
         QVERIFY(!back->textInterface());
     }
 
+    // The pictures are never hidden as widgets, so a reader that follows events learns of each
+    // flip only from the show and hide the window announces itself.
+    void coinFlipsAreAnnounced()
+    {
+        if (!ActiveClient::available())
+            QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
+        QWidget* front = cell("coin(1)");
+        QWidget* back = cell("coin(2)");
+        ActiveClient client;
+        form_->setCoinVisible(1, false);
+        form_->setCoinVisible(2, true);
+        form_->setCoinVisible(2, true); // no change, nothing to say
+        QCOMPARE(countHeard(front, QAccessible::ObjectHide), 1);
+        QCOMPARE(countHeard(back, QAccessible::ObjectShow), 1);
+        QCOMPARE(countHeard(front, QAccessible::ObjectShow), 0);
+    }
+
     void cellChangesAreAnnounced_data()
     {
         QTest::addColumn<QString>("object");

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace morvane;
@@ -142,11 +143,11 @@ private slots:
         QCOMPARE(faces, QList<int>({ 2, 1, 2, 1 }));
         timers_->advance(460);
         QCOMPARE(form_->coin().shownFace(), 1); // toss 1, front
-        QCOMPARE(coinColourOnScreen(), QColor(Qt::yellow));
+        QTRY_COMPARE(coinColourOnScreen(), QColor(Qt::yellow));
         timers_->advance(250 + 500);
         QCOMPARE(form_->coin().shownFace(), 2); // toss 2, back
         QVERIFY(!form_->coin().isShowing(1));
-        QCOMPARE(coinColourOnScreen(), QColor(255, 128, 64));
+        QTRY_COMPARE(coinColourOnScreen(), QColor(255, 128, 64));
     }
 
     void aFullRunEndsWithEveryTimerOff()
@@ -371,11 +372,15 @@ private slots:
     }
 
 private:
-    // The window as drawn, left of the coin's character: yellow front or orange back.
+    // The window as its screen shows it, left of the coin's character: yellow front or orange
+    // back. Read from the screen, not drawn afresh, so that a flip that asks for no repaint shows.
     QColor coinColourOnScreen() const
     {
-        const QRect coin = cell("coin(1)")->geometry();
-        return form_->grab(coin).toImage().pixelColor(5, 18);
+        const QPoint at = cell("coin(1)")->geometry().topLeft() + QPoint(5, 18);
+        return form_->screen()
+            ->grabWindow(form_->winId(), at.x(), at.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
     }
 };
 
