@@ -4,9 +4,11 @@
 #include "HelpText.h"
 #include "RunsWindow.h"
 
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
+#include <QTimer>
 #include <QtTest>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -199,6 +201,11 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(
             !notice->isVisible(), (CopyNotice::holdMs + CopyNotice::fadeMs) * 5);
+        // Gone for good: nothing of it wakes the program again during the runs that follow.
+        for (const QTimer* timer : notice->findChildren<QTimer*>())
+            QVERIFY(!timer->isActive());
+        for (const QAbstractAnimation* fade : notice->findChildren<QAbstractAnimation*>())
+            QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
     }
 
     // Ctrl+C in the help window copies the help text, line for line.
