@@ -9,7 +9,9 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QtTest>
+#include <algorithm>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -217,8 +219,18 @@ private slots:
         rig.extras.menu()->close();
         QCOMPARE(treeOf(&rig.form), played);
 
+        // It fades out from whole to nothing, not vanishing at once.
+        auto* fade = notice->findChild<QVariantAnimation*>();
+        QVERIFY(fade);
+        QList<qreal> opacities;
+        connect(fade, &QVariantAnimation::valueChanged, this,
+            [&](const QVariant& value) { opacities << value.toReal(); });
         QTRY_VERIFY_WITH_TIMEOUT(
             !notice->isVisible(), (CopyNotice::holdMs + CopyNotice::fadeMs) * 5);
+        QVERIFY(opacities.size() >= 2);
+        QCOMPARE(opacities.first(), 1.0);
+        QCOMPARE(opacities.last(), 0.0);
+        QVERIFY(std::is_sorted(opacities.rbegin(), opacities.rend()));
         // Gone for good: nothing of it wakes the program again during the runs that follow.
         for (const QTimer* timer : notice->findChildren<QTimer*>())
             QVERIFY(!timer->isActive());
