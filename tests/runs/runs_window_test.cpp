@@ -45,6 +45,8 @@ class RunsWindowTest : public QObject {
 
 private slots:
     void initTestCase() { installFontSubstitutes(); }
+    // A painter left with a state saved, or used outside a paint, says so only as a warning.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^QPainter"))); }
 
     // The line the class sees passes through the balances the table shows, toss for toss, and
     // nowhere near the other balances of those tosses.
@@ -116,7 +118,7 @@ private slots:
     void keptRunsAreDrawnAndRead()
     {
         test::ExtrasRig rig;
-        QVERIFY(rig.play(faces("裏", 40)));
+        QVERIFY(rig.play(faces("裏", 35))); // stopped just at toss 35: it reached it
         QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
         QVERIFY(rig.play(faces("表", 100)));
         QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
@@ -142,7 +144,7 @@ private slots:
                      "Current run: tosses: 10, toss 35 not reached, balance at the end: 10.")),
             qPrintable(description));
         QVERIFY(description.contains(QStringLiteral(
-            "Run 1: tosses: 40, lowest balance by toss 35: -35, balance at the end: -40.")));
+            "Run 1: tosses: 35, lowest balance by toss 35: -35, balance at the end: -35.")));
         QVERIFY(description.contains(QStringLiteral(
             "Run 2: tosses: 100, lowest balance by toss 35: 0, balance at the end: 100.")));
         const QString bars = window->histogram()->accessibleDescription();
