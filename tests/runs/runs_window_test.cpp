@@ -147,6 +147,25 @@ private slots:
             "Run 1: tosses: 35, lowest balance by toss 35: -35, balance at the end: -35.")));
         QVERIFY(description.contains(QStringLiteral(
             "Run 2: tosses: 100, lowest balance by toss 35: 0, balance at the end: 100.")));
+        // The histogram as the window shows it: on white, one bar for each of the two balances.
+        QWidget* histogram = window->histogram();
+        const QImage shown
+            = window->grab(QRect(histogram->mapTo(window, QPoint(0, 0)), histogram->size()))
+                  .toImage();
+        QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::white));
+        int mostBars = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            int bars = 0;
+            bool inBar = false;
+            for (int x = 0; x < shown.width(); ++x) {
+                const bool bar = shown.pixelColor(x, y) == QColor(70, 110, 180);
+                bars += bar && !inBar;
+                inBar = bar;
+            }
+            mostBars = qMax(mostBars, bars);
+        }
+        QCOMPARE(mostBars, 2);
+
         const QString bars = window->histogram()->accessibleDescription();
         QVERIFY2(bars.startsWith(QStringLiteral("Lowest balance by toss 35 (runs counted: 2).")),
             qPrintable(bars));
