@@ -41,6 +41,24 @@ public:
     }
 };
 
+// Counts the hides the program asks for of one window (not the window system's, at a minimise).
+class HideCounter : public QObject {
+public:
+    HideCounter(QWidget* window, int& hides)
+        : hides_(hides)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        hides_ += event->type() == QEvent::Hide && !event->spontaneous();
+        return false;
+    }
+
+private:
+    int& hides_;
+};
+
 // A close asked for by the window manager (its close button, Alt+F4), which reaches the window
 // through its native window.
 bool askToClose(QWidget* window)
@@ -342,8 +360,15 @@ private slots:
         QVERIFY(first->isVisible());
         QCOMPARE(helpShownAtCue, QList<bool>({ false, false }));
         cues_.onCue = nullptr;
+        // Help with the window open brings it to the front as it is: never hidden and mapped
+        // anew (which only Wayland needs), and out of the minimised state.
+        first->showMinimized();
+        int hidden = 0;
+        const HideCounter hides(first, hidden);
         button("Command6")->click();
         QCOMPARE(form_->helpWindow(), first);
+        QVERIFY(!(first->windowState() & Qt::WindowMinimized));
+        QCOMPARE(hidden, 0);
         QCOMPARE(
             cues_.played, (std::vector<std::string> { "pinpon.wav", "pinpon.wav", "pinpon.wav" }));
         first->close();
