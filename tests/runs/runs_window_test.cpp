@@ -214,9 +214,20 @@ private slots:
         rig.extras.showRunsWindow();
         RunsWindow* window = rig.extras.runsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Opened at its designed size, the histogram under the chart, both inside the window.
+        QCOMPARE(window->size(), RunsWindow::designedSize);
+        const auto laidOut = [&](qreal scale) {
+            const QRect chart = window->chart()->geometry();
+            const QRect histogram = window->histogram()->geometry();
+            return window->rect().contains(chart) && window->rect().contains(histogram)
+                && histogram.top() > chart.bottom()
+                && qAbs(histogram.height() - qRound(190 * scale)) <= 1;
+        };
+        QVERIFY(laidOut(1));
         QCOMPARE(window->chart()->width(), 740);
         window->resize(RunsWindow::designedSize * 2);
         QTRY_COMPARE(window->chart()->width(), 1480);
+        QVERIFY(laidOut(2));
         QTest::keyClick(window, Qt::Key_F11);
         QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
     }
