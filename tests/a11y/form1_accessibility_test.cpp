@@ -172,6 +172,7 @@ private slots:
         QAccessibleInterface* back = iface(cell("coin(2)"));
         QVERIFY(front->state().invisible);
         QVERIFY(!back->state().invisible);
+        QVERIFY(back->state().readOnly); // a picture, as Qt reports any label: nothing to edit
         QCOMPARE(back->text(QAccessible::Name), QStringLiteral("coin: back (裏)"));
         // A reader that describes pictures asks for the picture's own description and size.
         QAccessibleImageInterface* image = back->imageInterface();
@@ -179,6 +180,23 @@ private slots:
         QCOMPARE(image->imageDescription(), cell("coin(2)")->toolTip());
         QCOMPARE(image->imageSize(), QSize(32, 32));
         QVERIFY(!back->textInterface());
+    }
+
+    // The pictures are never hidden as widgets, so a reader that follows events learns of each
+    // flip only from the show and hide the window announces itself.
+    void coinFlipsAreAnnounced()
+    {
+        if (!ActiveClient::available())
+            QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
+        QWidget* front = cell("coin(1)");
+        QWidget* back = cell("coin(2)");
+        ActiveClient client;
+        form_->setCoinVisible(1, false);
+        form_->setCoinVisible(2, true);
+        form_->setCoinVisible(2, true); // no change, nothing to say
+        QCOMPARE(countHeard(front, QAccessible::ObjectHide), 1);
+        QCOMPARE(countHeard(back, QAccessible::ObjectShow), 1);
+        QCOMPARE(countHeard(front, QAccessible::ObjectShow), 0);
     }
 
     void cellChangesAreAnnounced_data()
@@ -256,6 +274,14 @@ private slots:
             const QRect onScreen = lines->characterRect(problem);
             QVERIFY(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()).contains(onScreen));
             QCOMPARE(lines->offsetAtPoint(onScreen.center()), problem);
+            // The text's first pixel is its first character; just outside it there is none.
+            const QPoint first = canvas->mapToGlobal(canvas->contentsRect().topLeft());
+            QCOMPARE(lines->offsetAtPoint(first), 0);
+            QCOMPARE(lines->offsetAtPoint(first - QPoint(1, 0)), -1);
+            QCOMPARE(lines->offsetAtPoint(first - QPoint(0, 1)), -1);
+            // Nor is there below the last line.
+            const int below = QFontMetrics(canvas->font()).lineSpacing() * int(helpLines().size());
+            QCOMPARE(lines->offsetAtPoint(first + QPoint(0, below + 1)), -1);
         }
         // The caret at a line's end and on an empty line has a place too.
         for (int offset = 0; offset < lines->characterCount(); ++offset) {

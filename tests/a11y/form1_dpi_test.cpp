@@ -1,6 +1,7 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "HangGuard.h"
 #include "ShownForm1.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@
 
 using namespace morvane;
 
-// Run once per scale: CTest sets QT_SCALE_FACTOR to 1, 1.5 and 2 for the same binary.
+// Run once per scale: CTest sets QT_SCALE_FACTOR to 1, 1.5, 2 and 3 for the same binary.
 
 namespace {
 
@@ -52,7 +53,12 @@ private slots:
     void initTestCase()
     {
         installFontSubstitutes();
-        QVERIFY(tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
+        {
+            // A search for a denser drawing that never ends would otherwise show only as CTest's
+            // timeout.
+            const test::HangGuard guard("building the window", std::chrono::seconds(30));
+            QVERIFY(tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
+        }
         scale_ = form_->devicePixelRatioF();
         qInfo("device pixel ratio %.2f", scale_);
     }
@@ -160,11 +166,12 @@ private slots:
         const QPixmap coin = form_->findChild<QLabel*>("coin(1)")->pixmap();
         QCOMPARE(coin.devicePixelRatio(), scale_);
         QCOMPARE(coin.size(), (QSizeF(32, 32) * scale_).toSize());
-        // The window manager picks the icon's size itself from those the window offers.
+        // The window manager picks the icon's size itself from those the window offers; denser
+        // than 2x, the 2x drawing is the best there is.
         int largestIcon = 0;
         for (const QSize& size : form_->windowIcon().availableSizes())
             largestIcon = qMax(largestIcon, size.width());
-        QVERIFY2(largestIcon >= 32 * scale_, qPrintable(QString::number(largestIcon)));
+        QVERIFY2(largestIcon >= qMin(32 * scale_, 64.0), qPrintable(QString::number(largestIcon)));
         if (scale_ == 1.0 || scale_ == 2.0) {
             const QString suffix = scale_ == 2.0 ? QStringLiteral("@2x") : QString();
             QCOMPARE(coin.toImage().convertToFormat(QImage::Format_ARGB32),

@@ -54,6 +54,19 @@ TEST_F(RunHistoryTest, CurrentRunFollowsTheTable)
     EXPECT_TRUE(history.kept().empty());
 }
 
+// Should a column be written again, the run is the table's: that column takes the new face and
+// the ones after it go.
+TEST(RunHistoryColumns, ColumnWrittenAgainReplacesItAndDropsTheRest)
+{
+    RunHistory history;
+    for (const char f : std::string("FBBF"))
+        history.tossLanded(history.current().tosses() + 1, f == 'F' ? frontFace : backFace);
+    history.tossLanded(2, frontFace);
+    EXPECT_EQ(history.current().faces, runOf("FF").faces);
+    history.tossLanded(2, backFace);
+    EXPECT_EQ(history.current().faces, runOf("FB").faces);
+}
+
 struct KeepCase {
     const char* name;
     int tossesBeforeInit; // -1: no Init

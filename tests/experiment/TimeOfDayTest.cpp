@@ -44,8 +44,8 @@ TEST(SystemTimeOfDay, TwoReadingsWithinOneSecondDiffer)
 }
 
 // The reading is the local time of day as the user's clock shows it, to the fraction of a second.
-// Readings are taken until two fall in different whole seconds, so that a sub-second part that
-// runs on past its second, or a whole part off by one, cannot pass on a lucky second.
+// Readings are taken across a whole-second boundary of the exact clock, so that a sub-second part
+// that runs on past its second, or a whole part off by one, cannot pass on a lucky second.
 TEST(SystemTimeOfDay, ReadsTheLocalClock)
 {
     using namespace std::chrono;
@@ -58,19 +58,23 @@ TEST(SystemTimeOfDay, ReadsTheLocalClock)
     };
     SystemTimeOfDay clock;
     const auto deadline = steady_clock::now() + seconds(3);
-    const float first = clock.secondsSinceMidnight();
-    float latest = first;
-    while (std::floor(latest) == std::floor(first) && steady_clock::now() < deadline) {
+    // The boundary is told by the exact clock: the float reading rounds x.998 up to a whole
+    // second that has not come yet.
+    const double end = std::floor(localSeconds(system_clock::now())) + 1.05;
+    double after = 0;
+    bool midnight = false;
+    do {
         const double before = localSeconds(system_clock::now());
-        latest = clock.secondsSinceMidnight();
-        const double after = localSeconds(system_clock::now());
-        if (after < before)
-            continue; // midnight passed between the two
+        const float latest = clock.secondsSinceMidnight();
+        after = localSeconds(system_clock::now());
+        midnight = after < before;
+        if (midnight)
+            break;
         // A float near the end of the day is exact to 1/128 s.
         ASSERT_GE(latest, before - 0.01) << "after " << before;
         ASSERT_LE(latest, after + 0.01) << "before " << after;
-    }
-    EXPECT_NE(std::floor(latest), std::floor(first)) << "the clock stood still for 3 s";
+    } while (after < end && steady_clock::now() < deadline);
+    EXPECT_TRUE(midnight || after >= end) << "the clock stood still for 3 s";
 }
 
 } // namespace

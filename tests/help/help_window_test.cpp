@@ -56,10 +56,14 @@ int inkIn(const QImage& image, const QRect& area)
     return ink;
 }
 
-// Pixels of the canvas's inside that are not white.
+// Pixels of the canvas's inside that are not white, as its window draws it: a grab of the canvas
+// alone would fill its background white whether the window does or not.
 int inkInside(HelpCanvas* canvas)
 {
-    return inkIn(canvas->grab().toImage(), canvas->contentsRect());
+    QWidget* window = canvas->window();
+    const QImage shot
+        = window->grab(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size())).toImage();
+    return inkIn(shot, canvas->contentsRect());
 }
 
 enum class CloseBy {

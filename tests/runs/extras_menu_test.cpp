@@ -4,10 +4,14 @@
 #include "HelpText.h"
 #include "RunsWindow.h"
 
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
+#include <QTimer>
+#include <QVariantAnimation>
 #include <QtTest>
+#include <algorithm>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -21,8 +25,11 @@ QStringList namesSeen;
 void recordName(QAccessibleEvent* event)
 {
     if (event->type() == QAccessible::NameChanged || event->type() == QAccessible::Alert) {
-        if (QAccessibleInterface* iface = event->accessibleInterface())
-            namesSeen << iface->text(QAccessible::Name);
+        if (QAccessibleInterface* iface = event->accessibleInterface()) {
+            namesSeen << (event->type() == QAccessible::Alert ? QStringLiteral("alert: ")
+                                                              : QStringLiteral("name: "))
+                    + iface->text(QAccessible::Name);
+        }
     }
 }
 
@@ -187,9 +194,24 @@ private slots:
         QVERIFY(notice);
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), QStringLiteral("Copied 3 tosses"));
-        QVERIFY2(namesSeen.contains(QStringLiteral("Copied 3 tosses")),
+        // A reader that follows names and one that reads alerts both hear it.
+        QVERIFY2(namesSeen.contains(QStringLiteral("name: Copied 3 tosses"))
+                && namesSeen.contains(QStringLiteral("alert: Copied 3 tosses")),
             qPrintable(namesSeen.join(u',')));
+        // Over the window, where the class looks, and larger than the window's own text.
+        const QRect frame = rig.form.geometry();
+        const QRect shown = notice->geometry();
+        QVERIFY(frame.contains(shown));
+        QVERIFY(qAbs(shown.center().x() - frame.center().x()) <= 1);
+        QVERIFY(shown.center().y() > frame.center().y());
+        QVERIFY(QFontInfo(notice->font()).pixelSize() > QFontInfo(rig.form.font()).pixelSize());
         QCOMPARE(QGuiApplication::clipboard()->text().count(u'\n'), 4);
+        // A copy while the notice fades shows it whole again, for its full time.
+        QTRY_VERIFY_WITH_TIMEOUT(notice->windowOpacity() < 1.0, CopyNotice::holdMs * 5);
+        QTest::keySequence(&rig.form, QKeySequence::Copy);
+        QCOMPARE(notice->windowOpacity(), 1.0);
+        for (const QAbstractAnimation* fade : notice->findChildren<QAbstractAnimation*>())
+            QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
         QCOMPARE(treeOf(&rig.form), played);
 
         rig.extras.popupMenu(rig.form.mapToGlobal(QPoint(50, 50)));
@@ -197,8 +219,23 @@ private slots:
         rig.extras.menu()->close();
         QCOMPARE(treeOf(&rig.form), played);
 
+        // It fades out from whole to nothing, not vanishing at once.
+        auto* fade = notice->findChild<QVariantAnimation*>();
+        QVERIFY(fade);
+        QList<qreal> opacities;
+        connect(fade, &QVariantAnimation::valueChanged, this,
+            [&](const QVariant& value) { opacities << value.toReal(); });
         QTRY_VERIFY_WITH_TIMEOUT(
             !notice->isVisible(), (CopyNotice::holdMs + CopyNotice::fadeMs) * 5);
+        QVERIFY(opacities.size() >= 2);
+        QCOMPARE(opacities.first(), 1.0);
+        QCOMPARE(opacities.last(), 0.0);
+        QVERIFY(std::is_sorted(opacities.rbegin(), opacities.rend()));
+        // Gone for good: nothing of it wakes the program again during the runs that follow.
+        for (const QTimer* timer : notice->findChildren<QTimer*>())
+            QVERIFY(!timer->isActive());
+        for (const QAbstractAnimation* fade : notice->findChildren<QAbstractAnimation*>())
+            QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
     }
 
     // Ctrl+C in the help window copies the help text, line for line.

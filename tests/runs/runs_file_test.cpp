@@ -114,6 +114,10 @@ private slots:
         QVERIFY(!saved);
         QVERIFY2(answer.text.startsWith(QStringLiteral("The runs could not be saved to")),
             qPrintable(answer.text));
+        // And why, in the user's words: a full disk is named as one.
+        if (failure == "full")
+            QVERIFY2(
+                answer.text.endsWith(QStringLiteral("The disk is full.")), qPrintable(answer.text));
         QCOMPARE(readAll(dir.filePath(QStringLiteral("runs.csv"))), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }

@@ -71,6 +71,12 @@ private slots:
         QVERIFY(!rows.contains(expectedBalances.mid(0, 20)));
         QVERIFY(!rows.contains(expectedBalances.mid(20)));
         QVERIFY2(out.contains(QStringLiteral("toss 35: the 35 participants")), qPrintable(out));
+        // The chart's toss axis, as printed: 1, then every tenth toss.
+        const QStringList axis { "1", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100" };
+        bool axisFound = false;
+        for (const QString& line : out.split(u'\n'))
+            axisFound = axisFound || line.simplified().split(u' ', Qt::SkipEmptyParts) == axis;
+        QVERIFY2(axisFound, qPrintable(out));
     }
 
     void paperFollowsTheLocale_data()

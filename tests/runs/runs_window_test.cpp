@@ -45,6 +45,8 @@ class RunsWindowTest : public QObject {
 
 private slots:
     void initTestCase() { installFontSubstitutes(); }
+    // A painter left with a state saved, or used outside a paint, says so only as a warning.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^QPainter"))); }
 
     // The line the class sees passes through the balances the table shows, toss for toss, and
     // nowhere near the other balances of those tosses.
@@ -116,7 +118,7 @@ private slots:
     void keptRunsAreDrawnAndRead()
     {
         test::ExtrasRig rig;
-        QVERIFY(rig.play(faces("裏", 40)));
+        QVERIFY(rig.play(faces("裏", 35))); // stopped just at toss 35: it reached it
         QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
         QVERIFY(rig.play(faces("表", 100)));
         QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
@@ -142,9 +144,28 @@ private slots:
                      "Current run: tosses: 10, toss 35 not reached, balance at the end: 10.")),
             qPrintable(description));
         QVERIFY(description.contains(QStringLiteral(
-            "Run 1: tosses: 40, lowest balance by toss 35: -35, balance at the end: -40.")));
+            "Run 1: tosses: 35, lowest balance by toss 35: -35, balance at the end: -35.")));
         QVERIFY(description.contains(QStringLiteral(
             "Run 2: tosses: 100, lowest balance by toss 35: 0, balance at the end: 100.")));
+        // The histogram as the window shows it: on white, one bar for each of the two balances.
+        QWidget* histogram = window->histogram();
+        const QImage shown
+            = window->grab(QRect(histogram->mapTo(window, QPoint(0, 0)), histogram->size()))
+                  .toImage();
+        QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::white));
+        int mostBars = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            int bars = 0;
+            bool inBar = false;
+            for (int x = 0; x < shown.width(); ++x) {
+                const bool bar = shown.pixelColor(x, y) == QColor(70, 110, 180);
+                bars += bar && !inBar;
+                inBar = bar;
+            }
+            mostBars = qMax(mostBars, bars);
+        }
+        QCOMPARE(mostBars, 2);
+
         const QString bars = window->histogram()->accessibleDescription();
         QVERIFY2(bars.startsWith(QStringLiteral("Lowest balance by toss 35 (runs counted: 2).")),
             qPrintable(bars));
@@ -193,9 +214,20 @@ private slots:
         rig.extras.showRunsWindow();
         RunsWindow* window = rig.extras.runsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Opened at its designed size, the histogram under the chart, both inside the window.
+        QCOMPARE(window->size(), RunsWindow::designedSize);
+        const auto laidOut = [&](qreal scale) {
+            const QRect chart = window->chart()->geometry();
+            const QRect histogram = window->histogram()->geometry();
+            return window->rect().contains(chart) && window->rect().contains(histogram)
+                && histogram.top() > chart.bottom()
+                && qAbs(histogram.height() - qRound(190 * scale)) <= 1;
+        };
+        QVERIFY(laidOut(1));
         QCOMPARE(window->chart()->width(), 740);
         window->resize(RunsWindow::designedSize * 2);
         QTRY_COMPARE(window->chart()->width(), 1480);
+        QVERIFY(laidOut(2));
         QTest::keyClick(window, Qt::Key_F11);
         QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);
     }

@@ -376,18 +376,29 @@ void WindowScaleTest::focusRingGrowsWithTheWindow()
     QTest::keyClick(autoStart, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != autoStart);
     const QImage plain = autoStart->grab().toImage();
-    // Columns in from the left edge, at mid-height, that the focus changes: the ring, which
-    // the style may start a pixel inside the edge.
-    const int y = focused.height() / 2;
-    int ringFrom = 0;
-    while (ringFrom < 3 && focused.pixel(ringFrom, y) == plain.pixel(ringFrom, y))
-        ++ringFrom;
-    int width = 0;
-    while (ringFrom + width < focused.width() / 2
-        && focused.pixel(ringFrom + width, y) != plain.pixel(ringFrom + width, y))
-        ++width;
-    qInfo("button %dx%d: ring from %d, %d px wide", focused.width(), focused.height(), ringFrom,
-        width);
+    // Pixels in from an edge, at its middle, that the focus changes: the ring, which the style
+    // may start a pixel inside the edge. The same on all four edges.
+    const auto ringWidthFrom = [&](QPoint edge, QPoint inwards) {
+        const int half = inwards.x() != 0 ? focused.width() / 2 : focused.height() / 2;
+        int from = 0;
+        const auto changed = [&](int i) {
+            const QPoint p = edge + inwards * i;
+            return focused.pixel(p) != plain.pixel(p);
+        };
+        while (from < 3 && !changed(from))
+            ++from;
+        int width = 0;
+        while (from + width < half && changed(from + width))
+            ++width;
+        return width;
+    };
+    const int midX = focused.width() / 2;
+    const int midY = focused.height() / 2;
+    const int width = ringWidthFrom(QPoint(0, midY), QPoint(1, 0));
+    qInfo("button %dx%d: ring %d px wide", focused.width(), focused.height(), width);
+    QCOMPARE(ringWidthFrom(QPoint(focused.width() - 1, midY), QPoint(-1, 0)), width);
+    QCOMPARE(ringWidthFrom(QPoint(midX, 0), QPoint(0, 1)), width);
+    QCOMPARE(ringWidthFrom(QPoint(midX, focused.height() - 1), QPoint(0, -1)), width);
     if (ring == 1) {
         QCOMPARE(static_cast<CommandButton*>(autoStart)->focusRingWidth(), 1);
         QVERIFY2(width >= 1, "no focus ring");

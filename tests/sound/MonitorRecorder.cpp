@@ -28,8 +28,13 @@ MonitorRecorder::MonitorRecorder()
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
     pipe_ = ends[0];
-    if (spawned != 0)
+    if (spawned != 0) {
         child_ = -1;
+        return;
+    }
+    // parecord takes a while to connect on a busy machine, and a short cue played before it
+    // records is never heard: wait for its first samples, the null sink's silence.
+    read(1, std::chrono::steady_clock::now() + std::chrono::seconds(10));
 }
 
 MonitorRecorder::~MonitorRecorder()

@@ -8,7 +8,7 @@
 namespace morvane::test {
 
 // Records what the null sink plays, as mono float samples at `sampleRate`, by running parecord on
-// the sink's monitor source.
+// the sink's monitor source; recording once constructed.
 class MonitorRecorder {
 public:
     static constexpr int sampleRate = 48000;

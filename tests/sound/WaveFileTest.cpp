@@ -95,6 +95,7 @@ struct Layout {
     const char* name;
     std::function<Bytes()> make;
     bool playable;
+    int channels = 1;
 };
 
 void PrintTo(const Layout& layout, std::ostream* out)
@@ -222,6 +223,23 @@ const Layout layouts[] = {
             return riff({ format(1, 1, 100, 16), pcm16(5999) });
         },
         true },
+    { "AtTheChannelAndRateLimits",
+        [] {
+            return riff({ format(1, WaveLimits::channels, WaveLimits::sampleRate, 16),
+                pcm16(WaveLimits::channels * 10) });
+        },
+        true, WaveLimits::channels },
+    { "ChannelBeyondTheLimit",
+        [] {
+            return riff({ format(1, WaveLimits::channels + 1, 8000, 16),
+                pcm16((WaveLimits::channels + 1) * 10) });
+        },
+        false },
+    { "RateBeyondTheLimit",
+        [] {
+            return riff({ format(1, 1, WaveLimits::sampleRate + 1, 16), pcm16(10) });
+        },
+        false },
 };
 
 class WaveLayoutTest : public testing::TestWithParam<Layout> { };
@@ -233,7 +251,7 @@ TEST_P(WaveLayoutTest, DecodedOnlyWhenEveryChunkFits)
     const auto cue = decodeWave(bytes);
     EXPECT_EQ(cue != nullptr, layout.playable);
     if (cue && layout.playable) {
-        EXPECT_EQ(cue->channels, 1);
+        EXPECT_EQ(cue->channels, layout.channels);
         EXPECT_GT(cue->frames(), 0U);
     }
 }

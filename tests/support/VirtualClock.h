@@ -19,6 +19,7 @@ public:
 
     explicit VirtualClock(TickHandler onTick = {});
     void setTickHandler(TickHandler onTick) override { onTick_ = std::move(onTick); }
+    bool hasTickHandler() const { return static_cast<bool>(onTick_); }
 
     void setEnabled(Timer timer, bool enabled) override;
     bool isEnabled(Timer timer) const override { return slot(timer).enabled; }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace morvane;
@@ -38,6 +39,24 @@ public:
     {
         return event->type() == QEvent::WindowActivate;
     }
+};
+
+// Counts the hides the program asks for of one window (not the window system's, at a minimise).
+class HideCounter : public QObject {
+public:
+    HideCounter(QWidget* window, int& hides)
+        : hides_(hides)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        hides_ += event->type() == QEvent::Hide && !event->spontaneous();
+        return false;
+    }
+
+private:
+    int& hides_;
 };
 
 // A close asked for by the window manager (its close button, Alt+F4), which reaches the window
@@ -142,11 +161,11 @@ private slots:
         QCOMPARE(faces, QList<int>({ 2, 1, 2, 1 }));
         timers_->advance(460);
         QCOMPARE(form_->coin().shownFace(), 1); // toss 1, front
-        QCOMPARE(coinColourOnScreen(), QColor(Qt::yellow));
+        QTRY_COMPARE(coinColourOnScreen(), QColor(Qt::yellow));
         timers_->advance(250 + 500);
         QCOMPARE(form_->coin().shownFace(), 2); // toss 2, back
         QVERIFY(!form_->coin().isShowing(1));
-        QCOMPARE(coinColourOnScreen(), QColor(255, 128, 64));
+        QTRY_COMPARE(coinColourOnScreen(), QColor(255, 128, 64));
     }
 
     void aFullRunEndsWithEveryTimerOff()
@@ -287,6 +306,17 @@ private slots:
             QVERIFY(!timers_->isEnabled(static_cast<Timer>(t)));
     }
 
+    // Timers handed in outlive the window: once it is gone, their ticks must reach nothing of it.
+    void aWindowGoneMidRunLeavesItsTimersNothingToCall()
+    {
+        QTest::mouseClick(button("Command4"), Qt::LeftButton);
+        QVERIFY(timers_->isEnabled(Timer::Timer3));
+        closeForm1();
+        QVERIFY(!timers_->hasTickHandler());
+        timers_->advance(test::VirtualClock::fullRunMs);
+        QVERIFY(cues_.played.empty());
+    }
+
     // Where no activation ever comes, the shown window still reseeds, once.
     void aStartNeverActivatedReseeds()
     {
@@ -330,8 +360,15 @@ private slots:
         QVERIFY(first->isVisible());
         QCOMPARE(helpShownAtCue, QList<bool>({ false, false }));
         cues_.onCue = nullptr;
+        // Help with the window open brings it to the front as it is: never hidden and mapped
+        // anew (which only Wayland needs), and out of the minimised state.
+        first->showMinimized();
+        int hidden = 0;
+        const HideCounter hides(first, hidden);
         button("Command6")->click();
         QCOMPARE(form_->helpWindow(), first);
+        QVERIFY(!(first->windowState() & Qt::WindowMinimized));
+        QCOMPARE(hidden, 0);
         QCOMPARE(
             cues_.played, (std::vector<std::string> { "pinpon.wav", "pinpon.wav", "pinpon.wav" }));
         first->close();
@@ -360,11 +397,15 @@ private slots:
     }
 
 private:
-    // The window as drawn, left of the coin's character: yellow front or orange back.
+    // The window as its screen shows it, left of the coin's character: yellow front or orange
+    // back. Read from the screen, not drawn afresh, so that a flip that asks for no repaint shows.
     QColor coinColourOnScreen() const
     {
-        const QRect coin = cell("coin(1)")->geometry();
-        return form_->grab(coin).toImage().pixelColor(5, 18);
+        const QPoint at = cell("coin(1)")->geometry().topLeft() + QPoint(5, 18);
+        return form_->screen()
+            ->grabWindow(form_->winId(), at.x(), at.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
     }
 };
 

@@ -160,6 +160,8 @@ private slots:
         timer.setEnabled(true);
         QTRY_VERIFY(ticks > 0);
         timer.setEnabled(false);
+        // Off means no wake-ups at all, not ticks dropped on arrival: an idle window costs nothing.
+        QVERIFY(!timer.findChild<QTimer*>()->isActive());
         const int seen = ticks;
         QTest::qWait(50);
         QCOMPARE(ticks, seen);

@@ -69,8 +69,12 @@ void CopyNotice::place()
 {
     if (!over_)
         return;
+    // The window's font is sized in pixels, which a point size would not change.
     QFont big = over_->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
+    if (big.pixelSize() > 0)
+        big.setPixelSize(qRound(big.pixelSize() * 1.3));
+    else
+        big.setPointSizeF(big.pointSizeF() * 1.3);
     setFont(big);
     adjustSize();
     const QRect frame = over_->geometry();

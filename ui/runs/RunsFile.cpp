@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 
 namespace morvane {
 
@@ -54,9 +55,13 @@ bool writeRunsFile(const QString& path, const QByteArray& bytes, QString& error)
         return false;
     }
     // Qt counts a write cut short by a full disk or a size limit as done, so the temporary file's
-    // size is checked before it may replace the old one.
+    // size is checked before it may replace the old one; and where it does fail the write, it
+    // names no reason ("Unknown error"), so the system's is asked for.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        error = file.error() == QFileDevice::NoError
+        const int cause = errno;
+        error = file.error() == QFileDevice::NoError || cause == ENOSPC || cause == EFBIG
+                || cause == EDQUOT
             ? QCoreApplication::translate("Runs", "The disk is full.")
             : file.errorString();
         file.cancelWriting();
