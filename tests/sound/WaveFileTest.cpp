@@ -162,6 +162,20 @@ const Layout layouts[] = {
             return bytes;
         },
         false },
+    { "AsManyChunksAsAllowed",
+        [] {
+            std::vector<Bytes> chunks { fmt16, pcm16(100) };
+            chunks.resize(1024, chunk("junk", {}));
+            return riff(chunks);
+        },
+        true },
+    { "OneChunkMoreThanAllowed",
+        [] {
+            std::vector<Bytes> chunks { fmt16, pcm16(100) };
+            chunks.resize(1025, chunk("junk", {}));
+            return riff(chunks);
+        },
+        false },
     { "DataBeforeFormat",
         [] {
             return riff({ pcm16(100), fmt16 });
