@@ -238,6 +238,15 @@ private slots:
             QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
     }
 
+    void oneTossIsCopiedInTheSingular()
+    {
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QStringLiteral("表")));
+        QTest::keySequence(&rig.form, QKeySequence::Copy);
+        QVERIFY(rig.extras.copyNotice());
+        QCOMPARE(rig.extras.copyNotice()->text(), QStringLiteral("Copied 1 toss"));
+    }
+
     // Ctrl+C in the help window copies the help text, line for line.
     void helpWindowCopiesItsText()
     {

@@ -52,8 +52,10 @@ recording() {
 }
 
 [[ -n ${PULSE_SERVER:-} ]] || { echo "run through tests/sound/with-pulse.sh" >&2; exit 2; }
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 xsession_start --size 1024x768x24
+# Started as the desktop's menu starts it: no platform named, Qt finds the X server by DISPLAY.
+unset QT_QPA_PLATFORM
 # The session's private folder, removed on exit: two runs of the suite never share a prefix.
 scratch=$XSESSION_DIR
 mkdir "$scratch/empty"
