@@ -24,9 +24,9 @@ using namespace morvane;
 namespace {
 
 struct Heard {
-    QPointer<QObject> object;
+    QAccessible::Id id; // the interface's: a table cell has no object of its own
     QAccessible::Event type;
-    QString name; // the object's name as the event went out
+    QString name; // its name as the event went out
 };
 
 std::vector<Heard> heard;
@@ -34,8 +34,8 @@ std::vector<Heard> heard;
 void recordEvent(QAccessibleEvent* event)
 {
     QAccessibleInterface* iface = event->accessibleInterface();
-    heard.push_back(
-        { event->object(), event->type(), iface ? iface->text(QAccessible::Name) : "" });
+    heard.push_back({ iface ? QAccessible::uniqueId(iface) : 0, event->type(),
+        iface ? iface->text(QAccessible::Name) : "" });
 }
 
 // Stands in for a screen reader that has switched Qt's accessibility on; Qt hands events to
@@ -71,24 +71,26 @@ private:
     }
 };
 
-int countHeard(QObject* object, QAccessible::Event type)
-{
-    return int(std::count_if(heard.begin(), heard.end(),
-        [&](const Heard& h) { return h.object == object && h.type == type; }));
-}
-
-QString lastNameHeard(QObject* object)
-{
-    for (auto h = heard.rbegin(); h != heard.rend(); ++h) {
-        if (h->object == object && h->type == QAccessible::NameChanged)
-            return h->name;
-    }
-    return {};
-}
-
 QAccessibleInterface* iface(QObject* object)
 {
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+int countHeard(QAccessibleInterface* target, QAccessible::Event type)
+{
+    const QAccessible::Id id = QAccessible::uniqueId(target);
+    return int(std::count_if(
+        heard.begin(), heard.end(), [&](const Heard& h) { return h.id == id && h.type == type; }));
+}
+
+QString lastNameHeard(QAccessibleInterface* target)
+{
+    const QAccessible::Id id = QAccessible::uniqueId(target);
+    for (auto h = heard.rbegin(); h != heard.rend(); ++h) {
+        if (h->id == id && h->type == QAccessible::NameChanged)
+            return h->name;
+    }
+    return {};
 }
 
 } // namespace
@@ -134,7 +136,7 @@ private slots:
     void controlsAreNamed()
     {
         QFETCH(QString, object);
-        QAccessibleInterface* control = iface(form_->findChild<QWidget*>(object));
+        QAccessibleInterface* control = accessible(object);
         QVERIFY2(control, qPrintable(object));
         QTEST(int(control->role()), "role");
         QTEST(control->text(QAccessible::Name), "name");
@@ -154,7 +156,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(nameOf("Labme(1)"), QStringLiteral("toss 1: 裏"), 5000);
         QTest::mouseClick(button("Command5"), Qt::LeftButton);
         QCOMPARE(nameOf("tm(1)"), QStringLiteral("toss 1 balance: -1"));
-        QCOMPARE(iface(cell("Labme(1)"))->text(QAccessible::Description), QStringLiteral("back"));
+        QCOMPARE(accessible("Labme(1)")->text(QAccessible::Description), QStringLiteral("back"));
         QCOMPARE(nameOf("Labme(2)"), QStringLiteral("toss 2: empty"));
 
         QTest::mouseClick(button("Command2"), Qt::LeftButton);
@@ -168,15 +170,15 @@ private slots:
         form_->setCoinVisible(1, false);
         form_->setCoinVisible(2, false);
         form_->setCoinVisible(2, true);
-        QAccessibleInterface* front = iface(cell("coin(1)"));
-        QAccessibleInterface* back = iface(cell("coin(2)"));
+        QAccessibleInterface* front = accessible("coin(1)");
+        QAccessibleInterface* back = accessible("coin(2)");
         QVERIFY(front->state().invisible);
         QVERIFY(!back->state().invisible);
         QCOMPARE(back->text(QAccessible::Name), QStringLiteral("coin: back (裏)"));
         // A reader that describes pictures asks for the picture's own description and size.
         QAccessibleImageInterface* image = back->imageInterface();
         QVERIFY(image);
-        QCOMPARE(image->imageDescription(), cell("coin(2)")->toolTip());
+        QCOMPARE(image->imageDescription(), label("coin(2)")->toolTip());
         QCOMPARE(image->imageSize(), QSize(32, 32));
         QVERIFY(!back->textInterface());
     }
@@ -209,7 +211,7 @@ private slots:
         QFETCH(bool, describedAnew);
         if (!ActiveClient::available())
             QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
-        QLabel* target = cell(object);
+        QAccessibleInterface* target = accessible(object);
         const int k = object.section('(', 1).chopped(1).toInt();
         const bool face = object.startsWith("Labme");
         // Start from the other state, so the caption below really changes.
@@ -286,17 +288,17 @@ private slots:
             QCoreApplication::processEvents();
         };
         reactivate();
-        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 1);
+        QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 1);
         reactivate();
         reactivate();
-        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 1);
+        QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 1);
         static_cast<HelpCanvas*>(canvas)->print(QStringLiteral("one more line"));
         QCoreApplication::processEvents();
-        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 2);
+        QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 2);
     }
 
 private:
-    QString nameOf(const char* name) { return iface(cell(name))->text(QAccessible::Name); }
+    QString nameOf(const char* name) { return accessible(name)->text(QAccessible::Name); }
     void setCaption(bool face, int k, const QString& caption)
     {
         if (face)

@@ -1,10 +1,10 @@
 #include "Fonts.h"
 #include "Form2.h"
 #include "Startup.h"
+#include "TallyTable.h"
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -32,10 +32,10 @@ private slots:
         QCOMPARE(
             form1.windowTitle(), QStringLiteral("Morvane 1 （コイン投げによるシミュレーション）"));
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
-        const auto* cell = form1.findChild<QLabel*>(QStringLiteral("Labme(1)"));
+        const TallyCell* cell = form1.findChild<TallyTable*>()->cell(QStringLiteral("Labme(1)"));
         QVERIFY(cell);
-        const QFontInfo face(cell->font());
-        QVERIFY2(QFontMetrics(cell->font()).inFont(QChar(u'表')), qPrintable(face.family()));
+        const QFontInfo face(cell->font);
+        QVERIFY2(QFontMetrics(cell->font).inFont(QChar(u'表')), qPrintable(face.family()));
 
         // The main window's handlers are wired: Help opens the help window.
         auto* help = form1.findChild<QPushButton*>(QStringLiteral("Command6"));

@@ -117,10 +117,10 @@ private slots:
         random_.fallback = 0.75f;
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         timers_->advance(1250);
-        QCOMPARE(cell("Labme(2)")->text(), QStringLiteral("裏"));
-        QCOMPARE(cell("tm(1)")->text(), QStringLiteral("-1"));
-        QCOMPARE(cell("tm(2)")->text(), QStringLiteral("-2"));
-        QCOMPARE(cell("Labme(1)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(cell("Labme(2)")->text, QStringLiteral("裏"));
+        QCOMPARE(cell("tm(1)")->text, QStringLiteral("-1"));
+        QCOMPARE(cell("tm(2)")->text, QStringLiteral("-2"));
+        QCOMPARE(cell("Labme(1)")->colour, QColor(255, 0, 0));
         QTest::mouseClick(button("Command5"), Qt::LeftButton);
         QCOMPARE(timers_->nextDue(), -1);
         QCOMPARE(form_->experiment().state().tossNo, 3);
@@ -154,8 +154,8 @@ private slots:
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         QVERIFY2(timers_->runUntilIdle(), "the run did not stop by itself");
         QCOMPARE(timers_->now(), std::int64_t { 500 + 750 * 99 });
-        QCOMPARE(cell("Labme(100)")->text(), QStringLiteral("表"));
-        QCOMPARE(cell("tm(100)")->text(), QStringLiteral("100"));
+        QCOMPARE(cell("Labme(100)")->text, QStringLiteral("表"));
+        QCOMPARE(cell("tm(100)")->text, QStringLiteral("100"));
         QVERIFY(button("Command3")->isEnabled() && button("Command2")->isEnabled());
         QVERIFY(!button("Command4")->isEnabled() && !button("Command5")->isEnabled());
     }
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(cues_.played.empty());
         timers_->advance(750);
-        QVERIFY2(!cell("Labme(3)")->text().isEmpty(), "the run stopped at the close");
+        QVERIFY2(!cell("Labme(3)")->text.isEmpty(), "the run stopped at the close");
         QVERIFY(timers_->isEnabled(Timer::Timer3));
     }
 
@@ -345,7 +345,7 @@ private slots:
         button("Command6")->click();
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         timers_->advance(1250);
-        QVERIFY(!cell("Labme(2)")->text().isEmpty());
+        QVERIFY(!cell("Labme(2)")->text.isEmpty());
         QVERIFY(form_->helpWindow()->isVisible());
     }
 
@@ -363,7 +363,7 @@ private:
     // The window as drawn, left of the coin's character: yellow front or orange back.
     QColor coinColourOnScreen() const
     {
-        const QRect coin = cell("coin(1)")->geometry();
+        const QRect coin = label("coin(1)")->geometry();
         return form_->grab(coin).toImage().pixelColor(5, 18);
     }
 };
