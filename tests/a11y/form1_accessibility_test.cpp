@@ -6,10 +6,9 @@
 #include "HelpText.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
+#include "TallyTable.h"
 
 #include <QAccessible>
-#include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -141,6 +140,55 @@ private slots:
         QTEST(int(control->role()), "role");
         QTEST(control->text(QAccessible::Name), "name");
         QTEST(control->text(QAccessible::Description), "description");
+    }
+
+    // The headers and cells are no widgets: each must still be found where a label of its own
+    // would be, as static text in the table's place in the tree, and lose its place when hidden.
+    void tableCellsStandInTheTreeAsLabels()
+    {
+        const TallyTable* sheet = table();
+        QAccessibleInterface* pane = iface(table());
+        QCOMPARE(pane->role(), QAccessible::Client);
+        QCOMPARE(pane->parent()->object(), form_.get());
+        QCOMPARE(pane->childCount(), 318);
+        for (int i = 0; i < pane->childCount(); ++i) {
+            const TallyCell& drawn = sheet->cells()[std::size_t(i)];
+            QAccessibleInterface* cell = pane->child(i);
+            QVERIFY2(cell && cell->isValid(), qPrintable(drawn.name));
+            QCOMPARE(pane->child(i), cell);
+            QCOMPARE(cell->parent(), pane);
+            QCOMPARE(pane->indexOfChild(cell), i);
+            QCOMPARE(cell->role(), QAccessible::StaticText);
+            QCOMPARE(cell->childCount(), 0);
+            QCOMPARE(cell->window(), form_->windowHandle());
+            const QRect onScreen(table()->mapToGlobal(drawn.rect.topLeft()), drawn.rect.size());
+            QCOMPARE(cell->rect(), onScreen);
+            QCOMPARE(pane->childAt(onScreen.center().x(), onScreen.center().y()), cell);
+            const QAccessible::State state = cell->state();
+            QVERIFY(!state.invisible && !state.disabled && !state.focusable);
+            QCOMPARE(bool(state.readOnly), drawn.row == TallyCell::Row::Header);
+            QVERIFY(cell->actionInterface());
+            QVERIFY(cell->actionInterface()->actionNames().isEmpty());
+            QVERIFY(!cell->textInterface());
+        }
+        QCOMPARE(
+            accessible("Label19")->text(QAccessible::Name), QStringLiteral("Number of times "));
+        QCOMPARE(accessible("Label19")->text(QAccessible::Description), QString());
+        QCOMPARE(accessible("Lab(100)")->text(QAccessible::Description), QString());
+
+        form_->hide();
+        QAccessibleInterface* hidden = accessible("tm(7)");
+        QVERIFY(hidden->state().invisible);
+        QCOMPARE(hidden->rect(), QRect());
+    }
+
+    // A cell's interface outlives no table: a reader holding it finds it invalid, not a crash.
+    void cellsGoWithTheirTable()
+    {
+        QAccessibleInterface* cell = accessible("Labme(3)");
+        const QAccessible::Id id = QAccessible::uniqueId(cell);
+        closeForm1();
+        QVERIFY(QAccessible::accessibleInterface(id) == nullptr);
     }
 
     void windowIsNamedByItsTitle()

@@ -8,7 +8,6 @@
 #include "TallyTable.h"
 #include "VirtualClock.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 

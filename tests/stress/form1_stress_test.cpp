@@ -7,7 +7,6 @@
 #include "TallyTable.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>

@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>

@@ -1,9 +1,11 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "ShownForm1.h"
+#include "TallyTable.h"
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -167,6 +169,46 @@ private slots:
             QCOMPARE(coin->geometry(), twips(6840, 7920, 480, 480));
             QCOMPARE(form_->coin().isShowing(k), k == 1);
         }
+    }
+
+    // A toss redraws the cells it writes and nothing else of the table: the run's drawing per
+    // toss stays that of three cells, not of 318.
+    void aTossRepaintsOnlyTheCellsItChanges()
+    {
+        test::ShownForm1 shown;
+        QVERIFY(shown.tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
+        struct PaintSpy : QObject {
+            QRegion painted;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                return QObject::eventFilter(watched, event);
+            }
+        } spy;
+        TallyTable* table = shown.table();
+        QTRY_VERIFY(table->isVisible());
+        QCoreApplication::processEvents();
+        table->installEventFilter(&spy);
+        for (const auto& [name, write] :
+            std::initializer_list<std::pair<const char*, std::function<void(Form1&)>>> {
+                { "tm(5)", [](Form1& form) { form.setTmCaption(5, "-3"); } },
+                { "Labme(5)", [](Form1& form) { form.setLabmeCaption(5, "裏"); } },
+                { "Labme(40)", [](Form1& form) { form.setLabmeForeColor(40, lightBlue); } },
+            }) {
+            spy.painted = QRegion();
+            write(*shown.form_);
+            const QRect cell = table->cell(QString::fromLatin1(name))->rect;
+            QTRY_VERIFY2(!spy.painted.isEmpty(), name);
+            QCOMPARE(spy.painted, QRegion(cell));
+        }
+        // The same caption again draws nothing.
+        spy.painted = QRegion();
+        shown.form_->setTmCaption(5, "-3");
+        shown.form_->setLabmeForeColor(40, lightBlue);
+        QCoreApplication::processEvents();
+        QVERIFY(spy.painted.isEmpty());
+        table->removeEventFilter(&spy);
     }
 
     void hiddenCommand1()
