@@ -64,6 +64,9 @@ void TallyCell::paint(QPainter& painter, const QWidget& sheet) const
     painter.save();
     painter.translate(rect.topLeft());
     const QRect frame(QPoint(0, 0), rect.size());
+    // A label is clipped to itself: at a fractional pixel ratio the header's pen-drawn frame
+    // would otherwise cover one more row of device pixels below.
+    painter.setClipRect(frame);
     if (filled)
         painter.fillRect(frame, sheet.palette().brush(QPalette::Window));
     QPalette colours = sheet.palette();
