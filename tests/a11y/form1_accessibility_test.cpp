@@ -160,6 +160,7 @@ private slots:
             QCOMPARE(pane->indexOfChild(cell), i);
             QCOMPARE(cell->role(), QAccessible::StaticText);
             QCOMPARE(cell->childCount(), 0);
+            QCOMPARE(cell->indexOfChild(pane), -1);
             QCOMPARE(cell->window(), form_->windowHandle());
             const QRect onScreen(table()->mapToGlobal(drawn.rect.topLeft()), drawn.rect.size());
             QCOMPARE(cell->rect(), onScreen);
@@ -171,6 +172,8 @@ private slots:
             QVERIFY(cell->actionInterface()->actionNames().isEmpty());
             QVERIFY(!cell->textInterface());
         }
+        QCOMPARE(pane->child(-1), nullptr);
+        QCOMPARE(pane->child(pane->childCount()), nullptr);
         QCOMPARE(
             accessible("Label19")->text(QAccessible::Name), QStringLiteral("Number of times "));
         QCOMPARE(accessible("Label19")->text(QAccessible::Description), QString());

@@ -233,6 +233,37 @@ private slots:
         }
     }
 
+    // Grown to an odd size, a header still draws only inside its own place: the device row
+    // below a block's last header shows the window, not its frame spilt one row over.
+    void headersStayInsideTheirPlaceWhenGrown()
+    {
+        const QSize designed = form_->size();
+        form_->resize(1000, 777);
+        QTRY_COMPARE(form_->size(), QSize(1000, 777));
+        QTRY_VERIFY(placeInWindow("Label17").height() > 25);
+        const QImage shot = form_->grab().toImage();
+        for (const char* name :
+            { "Label12", "Label13", "Label14", "Label15", "Label10", "Label17" }) {
+            const QRect place = placeInWindow(name);
+            // The last device row Qt gives a widget of this place, and the one below it.
+            const int last = qRound((place.top() + place.height()) * scale_) - 1;
+            int framed = 0;
+            int across = 0;
+            for (int x = qRound(place.left() * scale_) + 4; x < qRound(place.right() * scale_) - 4;
+                 ++x, ++across) {
+                const QColor below = shot.pixelColor(x, last + 1);
+                QVERIFY2(below.value() > 150,
+                    qPrintable(
+                        QStringLiteral("%1 at %2: %3").arg(name).arg(x).arg(describe(below))));
+                framed += shot.pixelColor(x, last) == Qt::black
+                    || shot.pixelColor(x, last - 1) == Qt::black;
+            }
+            QVERIFY2(framed == across, name); // the frame's bottom line is all there
+        }
+        form_->resize(designed);
+        QTRY_COMPARE(form_->size(), designed);
+    }
+
 private:
     qreal scale_ = 1;
 };

@@ -278,11 +278,28 @@ private slots:
         // the window is built (that would slow the start) nor later than its first frame (the
         // first toss would pay for it), and again for the font of every scale.
         Form1 form(cues_, random_, clock_);
-        const TallyCell* face = form.findChild<TallyTable*>()->cell(QStringLiteral("Labme(1)"));
+        TallyTable* table = form.findChild<TallyTable*>();
+        const TallyCell* face = table->cell(QStringLiteral("Labme(1)"));
         QVERIFY(!faceGlyphCached(face->font));
+        // Read as the table's first paint begins: nothing may have warmed up before it.
+        struct FirstPaint : QObject {
+            const QFont* font = nullptr;
+            std::optional<bool> cached;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && !cached)
+                    cached = faceGlyphCached(*font);
+                return QObject::eventFilter(watched, event);
+            }
+        } firstPaint;
+        firstPaint.font = &face->font;
+        table->installEventFilter(&firstPaint);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(firstPaint.cached.has_value());
+        QVERIFY2(!*firstPaint.cached, "the warm-up ran before the first frame");
         QTRY_VERIFY(faceGlyphCached(face->font));
+        table->removeEventFilter(&firstPaint);
 
         form.resize(form.size() * 3 / 2);
         QTRY_COMPARE(face->font.pixelSize(), 30);
