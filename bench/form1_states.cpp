@@ -120,12 +120,16 @@ int main(int argc, char* argv[])
     // Grown as on a projector: every cell placed, bordered and fitted anew for the scale.
     form.helpWindow()->hide();
     const QSize designed = form.size();
-    for (const auto& [size, name] : { std::pair { designed * 3 / 2, "8-grown-1.5x" },
-             std::pair { QSize(1000, 777), "9-grown-odd" } }) {
-        form.resize(size);
-        if (!QTest::qWaitFor([&] { return form.size() == size; }))
+    struct Grown {
+        QSize size;
+        const char* name;
+    };
+    for (const Grown& grown :
+        { Grown { designed * 3 / 2, "8-grown-1.5x" }, Grown { QSize(1000, 777), "9-grown-odd" } }) {
+        form.resize(grown.size);
+        if (!QTest::qWaitFor([&] { return form.size() == grown.size; }))
             return 1;
-        save(name);
+        save(grown.name);
     }
     return 0;
 }
