@@ -1,7 +1,7 @@
 // Saves pictures of the main window in a few states reached through its view operations, each
 // drawn incrementally on screen as a run would draw it, to compare two builds pixel by pixel.
-// The user's language applies as in the program (LANG=ja_JP.UTF-8 for Japanese), and the help
-// window is saved last.
+// The user's language applies as in the program (LANG=ja_JP.UTF-8 for Japanese); the help
+// window is saved after the run, and the main window grown to two larger sizes last.
 // Usage: form1_states OUTPUT_FOLDER   (on xcb the pictures are read back from the screen)
 #include "Fonts.h"
 #include "Form1.h"
@@ -117,5 +117,19 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(form.helpWindow()))
         return 1;
     saveWindow(*form.helpWindow(), "7-help");
+    // Grown as on a projector: every cell placed, bordered and fitted anew for the scale.
+    form.helpWindow()->hide();
+    const QSize designed = form.size();
+    struct Grown {
+        QSize size;
+        const char* name;
+    };
+    for (const Grown& grown :
+        { Grown { designed * 3 / 2, "8-grown-1.5x" }, Grown { QSize(1000, 777), "9-grown-odd" } }) {
+        form.resize(grown.size);
+        if (!QTest::qWaitFor([&] { return form.size() == grown.size; }))
+            return 1;
+        save(grown.name);
+    }
     return 0;
 }

@@ -6,10 +6,9 @@
 #include "HelpText.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
+#include "TallyTable.h"
 
 #include <QAccessible>
-#include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -24,9 +23,9 @@ using namespace morvane;
 namespace {
 
 struct Heard {
-    QPointer<QObject> object;
+    QAccessible::Id id; // the interface's: a table cell has no object of its own
     QAccessible::Event type;
-    QString name; // the object's name as the event went out
+    QString name; // its name as the event went out
 };
 
 std::vector<Heard> heard;
@@ -34,8 +33,8 @@ std::vector<Heard> heard;
 void recordEvent(QAccessibleEvent* event)
 {
     QAccessibleInterface* iface = event->accessibleInterface();
-    heard.push_back(
-        { event->object(), event->type(), iface ? iface->text(QAccessible::Name) : "" });
+    heard.push_back({ iface ? QAccessible::uniqueId(iface) : 0, event->type(),
+        iface ? iface->text(QAccessible::Name) : "" });
 }
 
 // Stands in for a screen reader that has switched Qt's accessibility on; Qt hands events to
@@ -71,24 +70,26 @@ private:
     }
 };
 
-int countHeard(QObject* object, QAccessible::Event type)
-{
-    return int(std::count_if(heard.begin(), heard.end(),
-        [&](const Heard& h) { return h.object == object && h.type == type; }));
-}
-
-QString lastNameHeard(QObject* object)
-{
-    for (auto h = heard.rbegin(); h != heard.rend(); ++h) {
-        if (h->object == object && h->type == QAccessible::NameChanged)
-            return h->name;
-    }
-    return {};
-}
-
 QAccessibleInterface* iface(QObject* object)
 {
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+int countHeard(QAccessibleInterface* target, QAccessible::Event type)
+{
+    const QAccessible::Id id = QAccessible::uniqueId(target);
+    return int(std::count_if(
+        heard.begin(), heard.end(), [&](const Heard& h) { return h.id == id && h.type == type; }));
+}
+
+QString lastNameHeard(QAccessibleInterface* target)
+{
+    const QAccessible::Id id = QAccessible::uniqueId(target);
+    for (auto h = heard.rbegin(); h != heard.rend(); ++h) {
+        if (h->id == id && h->type == QAccessible::NameChanged)
+            return h->name;
+    }
+    return {};
 }
 
 } // namespace
@@ -134,11 +135,63 @@ private slots:
     void controlsAreNamed()
     {
         QFETCH(QString, object);
-        QAccessibleInterface* control = iface(form_->findChild<QWidget*>(object));
+        QAccessibleInterface* control = accessible(object);
         QVERIFY2(control, qPrintable(object));
         QTEST(int(control->role()), "role");
         QTEST(control->text(QAccessible::Name), "name");
         QTEST(control->text(QAccessible::Description), "description");
+    }
+
+    // The headers and cells are no widgets: each must still be found where a label of its own
+    // would be, as static text in the table's place in the tree, and lose its place when hidden.
+    void tableCellsStandInTheTreeAsLabels()
+    {
+        const TallyTable* sheet = table();
+        QAccessibleInterface* pane = iface(table());
+        QCOMPARE(pane->role(), QAccessible::Client);
+        QCOMPARE(pane->parent()->object(), form_.get());
+        QCOMPARE(pane->childCount(), 318);
+        for (int i = 0; i < pane->childCount(); ++i) {
+            const TallyCell& drawn = sheet->cells()[std::size_t(i)];
+            QAccessibleInterface* cell = pane->child(i);
+            QVERIFY2(cell && cell->isValid(), qPrintable(drawn.name));
+            QCOMPARE(pane->child(i), cell);
+            QCOMPARE(cell->parent(), pane);
+            QCOMPARE(pane->indexOfChild(cell), i);
+            QCOMPARE(cell->role(), QAccessible::StaticText);
+            QCOMPARE(cell->childCount(), 0);
+            QCOMPARE(cell->indexOfChild(pane), -1);
+            QCOMPARE(cell->window(), form_->windowHandle());
+            const QRect onScreen(table()->mapToGlobal(drawn.rect.topLeft()), drawn.rect.size());
+            QCOMPARE(cell->rect(), onScreen);
+            QCOMPARE(pane->childAt(onScreen.center().x(), onScreen.center().y()), cell);
+            const QAccessible::State state = cell->state();
+            QVERIFY(!state.invisible && !state.disabled && !state.focusable);
+            QCOMPARE(bool(state.readOnly), drawn.row == TallyCell::Row::Header);
+            QVERIFY(cell->actionInterface());
+            QVERIFY(cell->actionInterface()->actionNames().isEmpty());
+            QVERIFY(!cell->textInterface());
+        }
+        QCOMPARE(pane->child(-1), nullptr);
+        QCOMPARE(pane->child(pane->childCount()), nullptr);
+        QCOMPARE(
+            accessible("Label19")->text(QAccessible::Name), QStringLiteral("Number of times "));
+        QCOMPARE(accessible("Label19")->text(QAccessible::Description), QString());
+        QCOMPARE(accessible("Lab(100)")->text(QAccessible::Description), QString());
+
+        form_->hide();
+        QAccessibleInterface* hidden = accessible("tm(7)");
+        QVERIFY(hidden->state().invisible);
+        QCOMPARE(hidden->rect(), QRect());
+    }
+
+    // A cell's interface outlives no table: a reader holding it finds it invalid, not a crash.
+    void cellsGoWithTheirTable()
+    {
+        QAccessibleInterface* cell = accessible("Labme(3)");
+        const QAccessible::Id id = QAccessible::uniqueId(cell);
+        closeForm1();
+        QVERIFY(QAccessible::accessibleInterface(id) == nullptr);
     }
 
     void windowIsNamedByItsTitle()
@@ -154,7 +207,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(nameOf("Labme(1)"), QStringLiteral("toss 1: 裏"), 5000);
         QTest::mouseClick(button("Command5"), Qt::LeftButton);
         QCOMPARE(nameOf("tm(1)"), QStringLiteral("toss 1 balance: -1"));
-        QCOMPARE(iface(cell("Labme(1)"))->text(QAccessible::Description), QStringLiteral("back"));
+        QCOMPARE(accessible("Labme(1)")->text(QAccessible::Description), QStringLiteral("back"));
         QCOMPARE(nameOf("Labme(2)"), QStringLiteral("toss 2: empty"));
 
         QTest::mouseClick(button("Command2"), Qt::LeftButton);
@@ -168,8 +221,8 @@ private slots:
         form_->setCoinVisible(1, false);
         form_->setCoinVisible(2, false);
         form_->setCoinVisible(2, true);
-        QAccessibleInterface* front = iface(cell("coin(1)"));
-        QAccessibleInterface* back = iface(cell("coin(2)"));
+        QAccessibleInterface* front = accessible("coin(1)");
+        QAccessibleInterface* back = accessible("coin(2)");
         QVERIFY(front->state().invisible);
         QVERIFY(!back->state().invisible);
         QVERIFY(back->state().readOnly); // a picture, as Qt reports any label: nothing to edit
@@ -177,7 +230,7 @@ private slots:
         // A reader that describes pictures asks for the picture's own description and size.
         QAccessibleImageInterface* image = back->imageInterface();
         QVERIFY(image);
-        QCOMPARE(image->imageDescription(), cell("coin(2)")->toolTip());
+        QCOMPARE(image->imageDescription(), label("coin(2)")->toolTip());
         QCOMPARE(image->imageSize(), QSize(32, 32));
         QVERIFY(!back->textInterface());
     }
@@ -188,8 +241,8 @@ private slots:
     {
         if (!ActiveClient::available())
             QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
-        QWidget* front = cell("coin(1)");
-        QWidget* back = cell("coin(2)");
+        QWidget* front = label("coin(1)");
+        QWidget* back = label("coin(2)");
         ActiveClient client;
         form_->setCoinVisible(1, false);
         form_->setCoinVisible(2, true);
@@ -227,7 +280,7 @@ private slots:
         QFETCH(bool, describedAnew);
         if (!ActiveClient::available())
             QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
-        QLabel* target = cell(object);
+        QAccessibleInterface* target = accessible(object);
         const int k = object.section('(', 1).chopped(1).toInt();
         const bool face = object.startsWith("Labme");
         // Start from the other state, so the caption below really changes.
@@ -312,17 +365,17 @@ private slots:
             QCoreApplication::processEvents();
         };
         reactivate();
-        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 1);
+        QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 1);
         reactivate();
         reactivate();
-        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 1);
+        QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 1);
         static_cast<HelpCanvas*>(canvas)->print(QStringLiteral("one more line"));
         QCoreApplication::processEvents();
-        QCOMPARE(countHeard(canvas, QAccessible::TextUpdated), 2);
+        QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 2);
     }
 
 private:
-    QString nameOf(const char* name) { return iface(cell(name))->text(QAccessible::Name); }
+    QString nameOf(const char* name) { return accessible(name)->text(QAccessible::Name); }
     void setCaption(bool face, int k, const QString& caption)
     {
         if (face)

@@ -32,9 +32,9 @@ QString describe(const QColor& c)
 }
 
 // The device pixel of a shot of `window` under the logical point `p` of `widget`.
-QPoint devicePoint(const QWidget* window, const QWidget* widget, QPointF p, qreal scale)
+QPoint devicePoint(const QRect& place, QPointF p, qreal scale)
 {
-    const QPointF logical = QPointF(widget->mapTo(window, QPoint(0, 0))) + p;
+    const QPointF logical = QPointF(place.topLeft()) + p;
     return { int(std::floor(logical.x() * scale)), int(std::floor(logical.y() * scale)) };
 }
 
@@ -106,10 +106,10 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QPointF, where);
         QFETCH(QColor, colour);
-        const QWidget* widget = form_->findChild<QWidget*>(control);
-        QVERIFY(widget);
+        const QRect place = placeInWindow(control);
+        QVERIFY(!place.isEmpty());
         const QImage shot = form_->grab().toImage();
-        const QColor seen = shot.pixelColor(devicePoint(form_.get(), widget, where, scale_));
+        const QColor seen = shot.pixelColor(devicePoint(place, where, scale_));
         QVERIFY2(near(seen, colour, 8), qPrintable(describe(seen)));
     }
 
@@ -131,8 +131,8 @@ private slots:
         form_->setLabmeForeColor(
             k, { quint8(colour.red()), quint8(colour.green()), quint8(colour.blue()) });
         form_->setLabmeCaption(k, face.toStdString());
-        auto* cell = form_->findChild<QLabel*>(QStringLiteral("Labme(%1)").arg(k));
-        const QImage shot = cell->grab().toImage();
+        const TallyCell* cell = this->cell(QStringLiteral("Labme(%1)").arg(k));
+        const QImage shot = form_->grab(placeInWindow(cell->name)).toImage();
 
         QRect ink;
         int solid = 0;
@@ -146,7 +146,7 @@ private slots:
             }
         }
         QVERIFY2(solid >= 4 * scale_ * scale_, qPrintable(QString::number(solid)));
-        const QRect glyph = QFontMetrics(cell->font()).tightBoundingRect(face);
+        const QRect glyph = QFontMetrics(cell->font).tightBoundingRect(face);
         const QString figures = QStringLiteral("ink %1 x %2 device px, glyph %3 x %4 logical")
                                     .arg(ink.width())
                                     .arg(ink.height())
@@ -217,11 +217,12 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(bool, horizontal);
-        const QWidget* widget = form_->findChild<QWidget*>(control);
+        const QRect place = placeInWindow(control);
+        QVERIFY(!place.isEmpty());
         const QImage shot = form_->grab().toImage();
-        const QPointF middle = horizontal ? QPointF(widget->width() / 2.0, 0.5)
-                                          : QPointF(0.5, widget->height() / 2.0);
-        const QPoint at = devicePoint(form_.get(), widget, middle, scale_);
+        const QPointF middle
+            = horizontal ? QPointF(place.width() / 2.0, 0.5) : QPointF(0.5, place.height() / 2.0);
+        const QPoint at = devicePoint(place, middle, scale_);
         QList<int> black;
         for (int step = -3; step <= 3; ++step) {
             if (shot.pixelColor(at + across(horizontal, step)) == Qt::black)
@@ -237,6 +238,37 @@ private slots:
             const QColor beside = shot.pixelColor(at + across(horizontal, step));
             QVERIFY2(beside.value() > 150, qPrintable(describe(beside)));
         }
+    }
+
+    // Grown to an odd size, a header still draws only inside its own place: the device row
+    // below a block's last header shows the window, not its frame spilt one row over.
+    void headersStayInsideTheirPlaceWhenGrown()
+    {
+        const QSize designed = form_->size();
+        form_->resize(1000, 777);
+        QTRY_COMPARE(form_->size(), QSize(1000, 777));
+        QTRY_VERIFY(placeInWindow("Label17").height() > 25);
+        const QImage shot = form_->grab().toImage();
+        for (const char* name :
+            { "Label12", "Label13", "Label14", "Label15", "Label10", "Label17" }) {
+            const QRect place = placeInWindow(name);
+            // The last device row Qt gives a widget of this place, and the one below it.
+            const int last = qRound((place.top() + place.height()) * scale_) - 1;
+            int framed = 0;
+            int across = 0;
+            for (int x = qRound(place.left() * scale_) + 4; x < qRound(place.right() * scale_) - 4;
+                 ++x, ++across) {
+                const QColor below = shot.pixelColor(x, last + 1);
+                QVERIFY2(below.value() > 150,
+                    qPrintable(
+                        QStringLiteral("%1 at %2: %3").arg(name).arg(x).arg(describe(below))));
+                framed += shot.pixelColor(x, last) == Qt::black
+                    || shot.pixelColor(x, last - 1) == Qt::black;
+            }
+            QVERIFY2(framed == across, name); // the frame's bottom line is all there
+        }
+        form_->resize(designed);
+        QTRY_COMPARE(form_->size(), designed);
     }
 
 private:

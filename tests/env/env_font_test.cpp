@@ -1,10 +1,10 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "ScriptedRandom.h"
+#include "TallyTable.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -36,12 +36,14 @@ private slots:
         test::ScriptedRandom random;
         test::FixedTimeOfDay clock;
         Form1 form(cues, random, clock);
+        const TallyCell* cell = form.findChild<TallyTable*>()->cell(widget);
         QWidget* w = widget == form.objectName() ? &form : form.findChild<QWidget*>(widget);
-        QVERIFY(w);
-        const QFontInfo info(w->font());
+        QVERIFY(w || cell);
+        const QFont font = cell ? cell->font : w->font();
+        const QFontInfo info(font);
         qInfo("%s resolves to %s", qPrintable(widget), qPrintable(info.family()));
         QCOMPARE(info.family(), qEnvironmentVariable("MORVANE_EXPECT_FAMILY"));
-        const QFontMetrics metrics(w->font());
+        const QFontMetrics metrics(font);
         QVERIFY(metrics.inFont(QChar(u'表')));
         QVERIFY(metrics.inFont(QChar(u'裏')));
     }

@@ -217,7 +217,8 @@ void I18nTextsTest::texts()
     QFETCH(QString, window);
     QFETCH(QString, object);
     QFETCH(QString, english);
-    QWidget* widget = find(window, object);
+    const TallyCell* cell = window == QLatin1String("Form1") ? table()->cell(object) : nullptr;
+    QWidget* widget = cell ? table() : find(window, object);
     QVERIFY2(widget, qPrintable(object));
     QString actual;
     switch (shown) {
@@ -225,11 +226,12 @@ void I18nTextsTest::texts()
         actual = widget->windowTitle();
         break;
     case Shown::Text:
-        actual = widget->property("text").toString();
+        actual = cell ? cell->text : widget->property("text").toString();
         break;
     case Shown::SpokenName:
     case Shown::SpokenDescription: {
-        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleInterface* spoken
+            = cell ? accessible(object) : QAccessible::queryAccessibleInterface(widget);
         QVERIFY(spoken);
         actual = spoken->text(
             shown == Shown::SpokenName ? QAccessible::Name : QAccessible::Description);
@@ -387,13 +389,15 @@ void I18nTextsTest::captionsFitTheirControls()
 {
     QFETCH(QString, window);
     QFETCH(QString, object);
+    const TallyCell* cell = window == QLatin1String("Form1") ? table()->cell(object) : nullptr;
     QWidget* widget = find(window, object);
-    QVERIFY(widget);
-    const QString text = widget->property("text").toString();
-    const QFont font = widget->font();
+    QVERIFY(widget || cell);
+    const QString text = cell ? cell->text : widget->property("text").toString();
+    const QFont font = cell ? cell->font : widget->font();
     // Buttons keep a few pixels of bevel and padding on either side.
     const int padding = qobject_cast<QPushButton*>(widget) ? 8 : 0;
-    const int room = widget->contentsRect().width() - padding;
+    const int room = cell ? cell->rect.width() - 2 * cell->lineWidth
+                          : widget->contentsRect().width() - padding;
     const int width = QFontMetrics(font).horizontalAdvance(text);
     const QString figures
         = QStringLiteral("%1 px into %2 px at stretch %3").arg(width).arg(room).arg(font.stretch());
@@ -482,8 +486,13 @@ void I18nTextsTest::everyCharacterDrawnIsInTheDesignFace()
                 drawn.append({ widget->font(), text });
         }
     }
-    const QWidget* cell = form_->findChild<QWidget*>(QStringLiteral("Labme(1)"));
-    drawn.append({ cell->font(), QStringLiteral("表裏-0123456789") });
+    for (const TallyCell& cell : table()->cells()) {
+        QCOMPARE(cell.font.family(), designFamily());
+        if (!cell.text.isEmpty())
+            drawn.append({ cell.font, cell.text });
+    }
+    drawn.append(
+        { table()->cell(QStringLiteral("Labme(1)"))->font, QStringLiteral("表裏-0123456789") });
     const QWidget* canvas = form2_->findChild<QWidget*>(QStringLiteral("Picture1"));
     QCOMPARE(canvas->font().family(), designFamily());
     drawn.append({ canvas->font(), morvane::helpLines().join(QString()) });

@@ -3,11 +3,11 @@
 #include "ModuleMediaControl.h"
 #include "Modules.h"
 #include "Startup.h"
+#include "TallyTable.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,10 +72,10 @@ private slots:
         QTRY_VERIFY(probe.mappedAtFirstPaint.has_value());
         QCOMPARE(*probe.mappedAtFirstPaint, false);
         QTRY_VERIFY(soundLibrariesMapped());
-        const auto* cell = form1.findChild<QLabel*>(QStringLiteral("Labme(1)"));
+        const TallyCell* cell = form1.findChild<TallyTable*>()->cell(QStringLiteral("Labme(1)"));
         QVERIFY(cell);
-        const QFontInfo face(cell->font());
-        QVERIFY2(QFontMetrics(cell->font()).inFont(QChar(u'表')), qPrintable(face.family()));
+        const QFontInfo face(cell->font);
+        QVERIFY2(QFontMetrics(cell->font).inFont(QChar(u'表')), qPrintable(face.family()));
 
         // The main window's handlers are wired: Help opens the help window.
         auto* help = form1.findChild<QPushButton*>(QStringLiteral("Command6"));

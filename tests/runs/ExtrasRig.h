@@ -8,7 +8,6 @@
 #include "TallyTable.h"
 #include "VirtualClock.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -33,7 +32,10 @@ struct ExtrasRig {
     }
 
     QPushButton* button(const char* name) const { return form.findChild<QPushButton*>(name); }
-    QLabel* cell(const QString& name) const { return form.findChild<QLabel*>(name); }
+    const TallyCell* cell(const QString& name) const
+    {
+        return form.findChild<TallyTable*>()->cell(name);
+    }
 
     // Plays the faces ("表裏...") with AutoStart, then pauses unless the run completed.
     bool play(const QString& faces)
@@ -43,7 +45,7 @@ struct ExtrasRig {
         const int last = form.experiment().state().tossNo + int(faces.size()) - 1;
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         const bool made = timers.runUntil(
-            [&] { return !cell(QStringLiteral("Labme(%1)").arg(last))->text().isEmpty(); });
+            [&] { return !cell(QStringLiteral("Labme(%1)").arg(last))->text.isEmpty(); });
         if (button("Command5")->isEnabled())
             QTest::mouseClick(button("Command5"), Qt::LeftButton);
         return made;
@@ -54,7 +56,7 @@ struct ExtrasRig {
     {
         std::vector<int> balances;
         for (int k = 1; k <= 100; ++k) {
-            const QString text = cell(QStringLiteral("tm(%1)").arg(k))->text().trimmed();
+            const QString text = cell(QStringLiteral("tm(%1)").arg(k))->text.trimmed();
             if (text.isEmpty())
                 break;
             balances.push_back(text.toInt());

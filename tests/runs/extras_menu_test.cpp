@@ -78,11 +78,13 @@ private slots:
     {
         test::ExtrasRig rig;
         QVERIFY(!rig.extras.menu());
-        // The window system's right click: QTest's click goes straight to the widget.
-        QLabel* cell = rig.cell(QStringLiteral("tm(40)"));
+        // The window system's right click on a cell, to the widget that takes the mouse there:
+        // QTest's click goes straight to the widget.
+        const QPoint at = rig.cell(QStringLiteral("tm(40)"))->rect.topLeft() + QPoint(3, 3);
+        QWidget* under = rig.form.childAt(at) ? rig.form.childAt(at) : &rig.form;
         QContextMenuEvent click(
-            QContextMenuEvent::Mouse, QPoint(3, 3), cell->mapToGlobal(QPoint(3, 3)));
-        QCoreApplication::sendEvent(cell, &click);
+            QContextMenuEvent::Mouse, under->mapFrom(&rig.form, at), rig.form.mapToGlobal(at));
+        QCoreApplication::sendEvent(under, &click);
         QMenu* menu = waitForMenu(rig);
         QVERIFY(menu);
         QStringList items;

@@ -194,8 +194,7 @@ void WindowScaleTest::form1Sizes()
         return;
 
     // What a screen reader is told follows the widgets.
-    const auto* cell = form_->findChild<QLabel*>("Labme(17)");
-    const QRect told = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(cell))->rect();
+    const QRect told = accessible("Labme(17)")->rect();
     const QPointF expected = fit.at({ 648, 64 }) + QPointF(form_->mapToGlobal(QPoint(0, 0)));
     QVERIFY2((QPointF(told.topLeft()) - expected).manhattanLength() <= 2.0,
         qPrintable(QStringLiteral("told %1,%2").arg(told.x()).arg(told.y())));
@@ -295,6 +294,14 @@ void WindowScaleTest::checkCaptionsFit()
                            .arg(label->objectName())
                            .arg(width)
                            .arg(label->contentsRect().width())));
+    }
+    for (const TallyCell& cell : table()->cells()) {
+        if (cell.text.isEmpty())
+            continue;
+        const int width = QFontMetrics(cell.font).horizontalAdvance(cell.text.trimmed());
+        const int room = cell.rect.width() - 2 * cell.lineWidth;
+        QVERIFY2(width <= room,
+            qPrintable(QStringLiteral("%1: %2 px in %3 px").arg(cell.name).arg(width).arg(room)));
     }
 }
 

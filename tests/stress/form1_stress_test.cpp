@@ -4,9 +4,9 @@
 #include "ReferenceModel.h"
 #include "ScriptedRandom.h"
 #include "SwitchedTimer.h"
+#include "TallyTable.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -266,8 +266,8 @@ private:
         const bool complete = phases_ == Phases().set(static_cast<int>(Phase::Complete));
         int previous = 0;
         for (int k = 1; k <= 100; ++k) {
-            const QString face = cell("Labme", k)->text();
-            const QString balance = cell("tm", k)->text();
+            const QString face = cell("Labme", k)->text;
+            const QString balance = cell("tm", k)->text;
             const QString where = what + QStringLiteral(": column %1").arg(k);
             if (k >= tossNo && !complete) {
                 QVERIFY2(face.isEmpty() && balance.isEmpty(), qPrintable(where + " not empty"));
@@ -278,8 +278,7 @@ private:
             QVERIFY2(ok && std::abs(value - previous) == 1, qPrintable(where + " " + balance));
             const bool front = value > previous;
             QCOMPARE(face, front ? QStringLiteral("表") : QStringLiteral("裏"));
-            QCOMPARE(cell("Labme", k)->palette().color(QPalette::WindowText),
-                front ? QColor(0, 0, 255) : QColor(255, 0, 0));
+            QCOMPARE(cell("Labme", k)->colour, front ? QColor(0, 0, 255) : QColor(255, 0, 0));
             previous = value;
         }
     }
@@ -302,9 +301,9 @@ private:
     {
         return form_->findChild<SwitchedTimer*>(QStringLiteral("Timer%1").arg(k));
     }
-    QLabel* cell(const char* array, int k) const
+    const TallyCell* cell(const char* array, int k) const
     {
-        return form_->findChild<QLabel*>(QStringLiteral("%1(%2)").arg(array).arg(k));
+        return form_->findChild<TallyTable*>()->cell(QStringLiteral("%1(%2)").arg(array).arg(k));
     }
 
     RecordingCues cues_;

@@ -53,9 +53,9 @@ Ink inkIn(const QImage& shot, const QRect& cell, qreal scale)
     return ink;
 }
 
-QRect inWindow(const QWidget* window, const QWidget* widget)
+QRect inWindow(const QWidget* window, const QWidget* table, const QRect& cell)
 {
-    return { widget->mapTo(window, QPoint(0, 0)), widget->size() };
+    return { table->mapTo(window, cell.topLeft()), cell.size() };
 }
 
 // Child mode: shows the main window at the screen's density and prints the two shares.
@@ -69,13 +69,14 @@ int measureMainWindow(int argc, char** argv)
     Form1& form = *shown.form_;
     const qreal scale = form.devicePixelRatioF();
     const QImage shot = form.grab().toImage();
-    const Ink header = inkIn(shot, inWindow(&form, form.findChild<QLabel*>("Label4")), scale);
+    const TallyTable* table = shown.table();
+    const Ink header = inkIn(shot, inWindow(&form, table, table->cell("Label4")->rect), scale);
     Ink numbers;
     for (int k = 1; k <= 100; ++k) {
-        const auto* cell = form.findChild<QLabel*>(QStringLiteral("Lab(%1)").arg(k));
+        const TallyCell* cell = table->cell(QStringLiteral("Lab(%1)").arg(k));
         if (cell == nullptr)
             return 3;
-        numbers += inkIn(shot, inWindow(&form, cell), scale);
+        numbers += inkIn(shot, inWindow(&form, table, cell->rect), scale);
     }
     if (const QString path = qEnvironmentVariable("MORVANE_INK_SHOT"); !path.isEmpty())
         shot.save(path);

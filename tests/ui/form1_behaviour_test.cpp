@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -136,10 +135,10 @@ private slots:
         random_.fallback = 0.75f;
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         timers_->advance(1250);
-        QCOMPARE(cell("Labme(2)")->text(), QStringLiteral("裏"));
-        QCOMPARE(cell("tm(1)")->text(), QStringLiteral("-1"));
-        QCOMPARE(cell("tm(2)")->text(), QStringLiteral("-2"));
-        QCOMPARE(cell("Labme(1)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(cell("Labme(2)")->text, QStringLiteral("裏"));
+        QCOMPARE(cell("tm(1)")->text, QStringLiteral("-1"));
+        QCOMPARE(cell("tm(2)")->text, QStringLiteral("-2"));
+        QCOMPARE(cell("Labme(1)")->colour, QColor(255, 0, 0));
         QTest::mouseClick(button("Command5"), Qt::LeftButton);
         QCOMPARE(timers_->nextDue(), -1);
         QCOMPARE(form_->experiment().state().tossNo, 3);
@@ -173,8 +172,8 @@ private slots:
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         QVERIFY2(timers_->runUntilIdle(), "the run did not stop by itself");
         QCOMPARE(timers_->now(), std::int64_t { 500 + 750 * 99 });
-        QCOMPARE(cell("Labme(100)")->text(), QStringLiteral("表"));
-        QCOMPARE(cell("tm(100)")->text(), QStringLiteral("100"));
+        QCOMPARE(cell("Labme(100)")->text, QStringLiteral("表"));
+        QCOMPARE(cell("tm(100)")->text, QStringLiteral("100"));
         QVERIFY(button("Command3")->isEnabled() && button("Command2")->isEnabled());
         QVERIFY(!button("Command4")->isEnabled() && !button("Command5")->isEnabled());
     }
@@ -288,7 +287,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(cues_.played.empty());
         timers_->advance(750);
-        QVERIFY2(!cell("Labme(3)")->text().isEmpty(), "the run stopped at the close");
+        QVERIFY2(!cell("Labme(3)")->text.isEmpty(), "the run stopped at the close");
         QVERIFY(timers_->isEnabled(Timer::Timer3));
     }
 
@@ -382,7 +381,7 @@ private slots:
         button("Command6")->click();
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         timers_->advance(1250);
-        QVERIFY(!cell("Labme(2)")->text().isEmpty());
+        QVERIFY(!cell("Labme(2)")->text.isEmpty());
         QVERIFY(form_->helpWindow()->isVisible());
     }
 
@@ -401,7 +400,7 @@ private:
     // back. Read from the screen, not drawn afresh, so that a flip that asks for no repaint shows.
     QColor coinColourOnScreen() const
     {
-        const QPoint at = cell("coin(1)")->geometry().topLeft() + QPoint(5, 18);
+        const QPoint at = label("coin(1)")->geometry().topLeft() + QPoint(5, 18);
         return form_->screen()
             ->grabWindow(form_->winId(), at.x(), at.y(), 1, 1)
             .toImage()

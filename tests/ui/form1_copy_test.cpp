@@ -112,7 +112,7 @@ private slots:
 
         random_.draws = { 0.75f, 0.25f };
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
-        QVERIFY(timers_->runUntil([this] { return !cell("Labme(2)")->text().isEmpty(); }));
+        QVERIFY(timers_->runUntil([this] { return !cell("Labme(2)")->text.isEmpty(); }));
         if (stopped)
             QTest::mouseClick(button("Command5"), Qt::LeftButton);
         QPushButton* target = button(qPrintable(focused));
@@ -141,7 +141,7 @@ private:
         const int last = form_->experiment().state().tossNo + int(faces.size()) - 1;
         QTest::mouseClick(button("Command4"), Qt::LeftButton);
         QVERIFY(timers_->runUntil(
-            [&] { return !cell(QStringLiteral("Labme(%1)").arg(last))->text().isEmpty(); }));
+            [&] { return !cell(QStringLiteral("Labme(%1)").arg(last))->text.isEmpty(); }));
         if (button("Command5")->isEnabled())
             QTest::mouseClick(button("Command5"), Qt::LeftButton);
         QCOMPARE(timers_->nextDue(), std::int64_t { -1 });

@@ -1,9 +1,11 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "ShownForm1.h"
+#include "TallyTable.h"
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -14,6 +16,38 @@ namespace {
 QRect twips(int left, int top, int width, int height)
 {
     return { left / 15, top / 15, width / 15, height / 15 };
+}
+
+// A boxed label's look: a black border of one pixel all round, the caption centred across.
+// `trailing` is the advance of what the caption ends in that draws no ink (a space).
+void checkBoxedAndCentred(const QImage& image, bool captioned, int trailing)
+{
+    const int w = image.width();
+    const int h = image.height();
+    for (int x = 0; x < w; ++x)
+        QVERIFY2(image.pixelColor(x, 0) == Qt::black && image.pixelColor(x, h - 1) == Qt::black,
+            qPrintable(QStringLiteral("top or bottom border at x %1").arg(x)));
+    for (int y = 0; y < h; ++y)
+        QVERIFY2(image.pixelColor(0, y) == Qt::black && image.pixelColor(w - 1, y) == Qt::black,
+            qPrintable(QStringLiteral("left or right border at y %1").arg(y)));
+    const QColor background = image.pixelColor(1, 1);
+    int first = w;
+    int last = -1;
+    for (int x = 1; x < w - 1; ++x) {
+        for (int y = 1; y < h - 1; ++y) {
+            if (image.pixelColor(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    QCOMPARE(last >= 0, captioned);
+    if (!captioned)
+        return;
+    const int left = first - 1;
+    const int right = (w - 2) - last;
+    QVERIFY2(std::abs(left + trailing - right) <= 2,
+        qPrintable(QStringLiteral("%1 px left of the caption, %2 px right").arg(left).arg(right)));
 }
 
 } // namespace
@@ -93,6 +127,21 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, rect);
+        if (const TallyCell* cell = table()->cell(name)) {
+            // Drawn by the table, as a boxed label with its caption centred would be.
+            QCOMPARE(
+                QRect(table()->mapTo(form_.get(), cell->rect.topLeft()), cell->rect.size()), rect);
+            QTEST(QFontInfo(cell->font).pixelSize(), "pixelSize");
+            QTEST(cell->font.bold(), "bold");
+            QCOMPARE(cell->font.family(), designFamily());
+            QTEST(cell->text, "text");
+            QCOMPARE(cell->lineWidth, 1);
+            const QString drawn = cell->text.trimmed();
+            const int trailing = QFontMetrics(cell->font).horizontalAdvance(cell->text)
+                - QFontMetrics(cell->font).horizontalAdvance(drawn);
+            checkBoxedAndCentred(form_->grab(rect).toImage(), !drawn.isEmpty(), trailing);
+            return;
+        }
         QWidget* widget = form_->findChild<QWidget*>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->geometry(), rect);
@@ -122,6 +171,46 @@ private slots:
         }
     }
 
+    // A toss redraws the cells it writes and nothing else of the table: the run's drawing per
+    // toss stays that of three cells, not of 318.
+    void aTossRepaintsOnlyTheCellsItChanges()
+    {
+        test::ShownForm1 shown;
+        QVERIFY(shown.tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
+        struct PaintSpy : QObject {
+            QRegion painted;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                return QObject::eventFilter(watched, event);
+            }
+        } spy;
+        TallyTable* table = shown.table();
+        QTRY_VERIFY(table->isVisible());
+        QCoreApplication::processEvents();
+        table->installEventFilter(&spy);
+        for (const auto& [name, write] :
+            std::initializer_list<std::pair<const char*, std::function<void(Form1&)>>> {
+                { "tm(5)", [](Form1& form) { form.setTmCaption(5, "-3"); } },
+                { "Labme(5)", [](Form1& form) { form.setLabmeCaption(5, "裏"); } },
+                { "Labme(40)", [](Form1& form) { form.setLabmeForeColor(40, lightBlue); } },
+            }) {
+            spy.painted = QRegion();
+            write(*shown.form_);
+            const QRect cell = table->cell(QString::fromLatin1(name))->rect;
+            QTRY_VERIFY2(!spy.painted.isEmpty(), name);
+            QCOMPARE(spy.painted, QRegion(cell));
+        }
+        // The same caption again draws nothing.
+        spy.painted = QRegion();
+        shown.form_->setTmCaption(5, "-3");
+        shown.form_->setLabmeForeColor(40, lightBlue);
+        QCoreApplication::processEvents();
+        QVERIFY(spy.painted.isEmpty());
+        table->removeEventFilter(&spy);
+    }
+
     void hiddenCommand1()
     {
         // The toss step's own button: a user who saw it could toss outside the timed cycle.
@@ -147,19 +236,27 @@ private slots:
         for (int k = 1; k <= 100; ++k) {
             const int r = (k - 1) / 17;
             const int c = (k - 1) % 17;
-            auto* number = form_->findChild<QLabel*>(QStringLiteral("Lab(%1)").arg(k));
-            auto* face = form_->findChild<QLabel*>(QStringLiteral("Labme(%1)").arg(k));
-            auto* change = form_->findChild<QLabel*>(QStringLiteral("tm(%1)").arg(k));
+            const TallyCell* number = cell(QStringLiteral("Lab(%1)").arg(k));
+            const TallyCell* face = cell(QStringLiteral("Labme(%1)").arg(k));
+            const TallyCell* change = cell(QStringLiteral("tm(%1)").arg(k));
             QVERIFY(number && face && change);
-            numberCells += number->text() == QString::number(k);
-            QCOMPARE(face->pos(), QPoint((2040 + 480 * c) / 15, (960 + 1200 * r) / 15));
-            QCOMPARE(change->pos(), QPoint((2040 + 480 * c) / 15, (1320 + 1200 * r) / 15));
-            QCOMPARE(face->text(), QString());
-            QCOMPARE(change->palette().color(QPalette::Window), QColor(255, 255, 255));
-            QVERIFY(face->autoFillBackground() && change->autoFillBackground());
-            QVERIFY(!number->autoFillBackground());
+            numberCells += number->text == QString::number(k);
+            QCOMPARE(table()->mapTo(form_.get(), face->rect.topLeft()),
+                QPoint((2040 + 480 * c) / 15, (960 + 1200 * r) / 15));
+            QCOMPARE(table()->mapTo(form_.get(), change->rect.topLeft()),
+                QPoint((2040 + 480 * c) / 15, (1320 + 1200 * r) / 15));
+            QCOMPARE(face->text, QString());
+            QVERIFY(face->filled && change->filled);
+            QVERIFY(!number->filled);
+            // Filled on white, and the number cells on the window's own colour.
+            const QImage drawn = form_->grab(change->rect).toImage();
+            QCOMPARE(
+                drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(255, 255, 255));
+            const QImage unfilled = form_->grab(number->rect.adjusted(1, 1, -1, -1)).toImage();
+            QCOMPARE(unfilled.pixelColor(1, 1), form_->palette().color(QPalette::Window));
         }
         QCOMPARE(numberCells, 100);
+        QCOMPARE(table()->cells().size(), std::size_t(318));
         auto* title = form_->findChild<QLabel*>("Label1");
         QCOMPARE(title->palette().color(QPalette::Window), QColor(0, 255, 255));
         QVERIFY(title->autoFillBackground());
@@ -170,7 +267,7 @@ private slots:
         // A frame drawn in the caption's colour would tint the grid red or blue around each toss.
         form_->setLabmeForeColor(1, lightRed);
         form_->setLabmeCaption(1, "裏");
-        const QImage image = form_->findChild<QLabel*>("Labme(1)")->grab().toImage();
+        const QImage image = form_->grab(cell("Labme(1)")->rect).toImage();
         QCOMPARE(image.pixelColor(0, image.height() / 2), QColor(Qt::black));
         QCOMPARE(image.pixelColor(image.width() / 2, 0), QColor(Qt::black));
         int red = 0;
@@ -210,16 +307,24 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, sample);
+        if (const TallyCell* cell = table()->cell(name)) {
+            if (!sample.isEmpty()) {
+                const int k = name.section('(', 1).chopped(1).toInt();
+                if (name.startsWith("tm"))
+                    form_->setTmCaption(k, sample.toStdString());
+                else
+                    form_->setLabmeCaption(k, sample.toStdString());
+            }
+            QCOMPARE(cell->text, sample.isEmpty() ? cell->text : sample);
+            const int width = QFontMetrics(cell->font).horizontalAdvance(cell->text.trimmed());
+            const int room = cell->rect.width() - 2;
+            QVERIFY2(
+                width <= room, qPrintable(QStringLiteral("%1 px in %2 px").arg(width).arg(room)));
+            return;
+        }
         QWidget* widget = form_->findChild<QWidget*>(name);
         QVERIFY(widget);
         QString text = sample;
-        if (auto* cell = qobject_cast<QLabel*>(widget); cell && !sample.isEmpty()) {
-            const int k = cell->objectName().section('(', 1).chopped(1).toInt();
-            if (cell->objectName().startsWith("tm"))
-                form_->setTmCaption(k, sample.toStdString());
-            else
-                form_->setLabmeCaption(k, sample.toStdString());
-        }
         if (text.isEmpty()) {
             if (auto* label = qobject_cast<QLabel*>(widget))
                 text = label->text();

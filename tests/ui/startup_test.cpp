@@ -3,10 +3,10 @@
 #include "Form1.h"
 #include "ScriptedRandom.h"
 #include "StartupEnvironment.h"
+#include "TallyTable.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -156,29 +156,32 @@ private slots:
     void cellsTakeFontAndColoursFromTheirSheet()
     {
         QFETCH(QString, cell);
-        const QLabel* label = form_->findChild<QLabel*>(cell);
-        QVERIFY(label);
-        QVERIFY(!label->testAttribute(Qt::WA_SetFont));
-        QVERIFY(!label->testAttribute(Qt::WA_SetPalette));
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QCOMPARE(label->font().pixelSize(), 20);
-        QVERIFY(label->font().bold());
+        const TallyTable* sheet = form_->findChild<TallyTable*>();
+        const TallyCell* drawn = sheet->cell(cell);
+        QVERIFY(drawn);
+        QCOMPARE(drawn->font, sheet->font());
+        QCOMPARE(drawn->colour, QColor(Qt::black));
+        QCOMPARE(sheet->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(drawn->font.pixelSize(), 20);
+        QVERIFY(drawn->font.bold());
     }
 
     void onlyACaptionTooWideHasAFontOfItsOwn()
     {
-        const QLabel* hundred = form_->findChild<QLabel*>(QStringLiteral("Lab(100)"));
-        QVERIFY(hundred->testAttribute(Qt::WA_SetFont));
-        QVERIFY(hundred->font().stretch() > 0 && hundred->font().stretch() < 100);
+        const TallyTable* table = form_->findChild<TallyTable*>();
+        const QFont sheet = table->font();
+        const TallyCell* hundred = table->cell(QStringLiteral("Lab(100)"));
+        QVERIFY(hundred->font != sheet);
+        QVERIFY(hundred->font.stretch() > 0 && hundred->font.stretch() < 100);
 
-        const QLabel* balance = form_->findChild<QLabel*>(QStringLiteral("tm(9)"));
-        const QFont sheet = balance->parentWidget()->font();
+        const TallyCell* balance = table->cell(QStringLiteral("tm(9)"));
+        QCOMPARE(balance->font, sheet);
         form_->setTmCaption(9, "-100");
-        QVERIFY(balance->testAttribute(Qt::WA_SetFont));
-        QVERIFY(balance->font().stretch() < 100);
+        QVERIFY(balance->font != sheet);
+        QVERIFY(balance->font.stretch() > 0 && balance->font.stretch() < 100);
         form_->setTmCaption(9, "1");
-        QVERIFY2(!balance->testAttribute(Qt::WA_SetFont), "a caption that fits again inherits");
-        QCOMPARE(balance->font(), sheet);
+        QVERIFY2(balance->font == sheet, "a caption that fits again takes the sheet's font");
+        QCOMPARE(balance->font.stretch(), sheet.stretch());
         form_->setTmCaption(9, "");
     }
 
@@ -275,15 +278,32 @@ private slots:
         // the window is built (that would slow the start) nor later than its first frame (the
         // first toss would pay for it), and again for the font of every scale.
         Form1 form(cues_, random_, clock_);
-        const QWidget* face = form.findChild<QLabel*>(QStringLiteral("Labme(1)"));
-        QVERIFY(!faceGlyphCached(face->font()));
+        TallyTable* table = form.findChild<TallyTable*>();
+        const TallyCell* face = table->cell(QStringLiteral("Labme(1)"));
+        QVERIFY(!faceGlyphCached(face->font));
+        // Read as the table's first paint begins: nothing may have warmed up before it.
+        struct FirstPaint : QObject {
+            const QFont* font = nullptr;
+            std::optional<bool> cached;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && !cached)
+                    cached = faceGlyphCached(*font);
+                return QObject::eventFilter(watched, event);
+            }
+        } firstPaint;
+        firstPaint.font = &face->font;
+        table->installEventFilter(&firstPaint);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_VERIFY(faceGlyphCached(face->font()));
+        QTRY_VERIFY(firstPaint.cached.has_value());
+        QVERIFY2(!*firstPaint.cached, "the warm-up ran before the first frame");
+        QTRY_VERIFY(faceGlyphCached(face->font));
+        table->removeEventFilter(&firstPaint);
 
         form.resize(form.size() * 3 / 2);
-        QTRY_COMPARE(face->font().pixelSize(), 30);
-        QTRY_VERIFY(faceGlyphCached(face->font()));
+        QTRY_COMPARE(face->font.pixelSize(), 30);
+        QTRY_VERIFY(faceGlyphCached(face->font));
     }
 
 private:

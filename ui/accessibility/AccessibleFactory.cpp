@@ -4,8 +4,8 @@
 #include "CoinPictureAccessible.h"
 #include "HelpCanvas.h"
 #include "HelpCanvasAccessible.h"
-#include "TallyCell.h"
 #include "TallyCellAccessible.h"
+#include "TallyTable.h"
 
 #include <QAccessible>
 
@@ -15,8 +15,8 @@ namespace {
 
 QAccessibleInterface* createInterface(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(TallyCell::staticMetaObject.className()))
-        return new TallyCellAccessible(static_cast<TallyCell*>(object));
+    if (className == QLatin1String(TallyTable::staticMetaObject.className()))
+        return new TallyTableAccessible(static_cast<TallyTable*>(object));
     if (className == QLatin1String(CoinPicture::staticMetaObject.className()))
         return new CoinPictureAccessible(static_cast<CoinPicture*>(object));
     if (className == QLatin1String(HelpCanvas::staticMetaObject.className()))

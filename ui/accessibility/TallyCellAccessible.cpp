@@ -1,29 +1,175 @@
 #include "TallyCellAccessible.h"
 
-#include "TallyCell.h"
+#include "TallyTable.h"
+
+#include <QWidget>
+#include <QWindow>
 
 namespace morvane {
 
-TallyCellAccessible::TallyCellAccessible(TallyCell* cell)
-    : QAccessibleWidget(cell, QAccessible::StaticText)
+TallyTableAccessible::TallyTableAccessible(TallyTable* table)
+    : QAccessibleWidget(table)
 {
+}
+
+TallyTableAccessible::~TallyTableAccessible()
+{
+    for (QAccessible::Id id : cells_) {
+        if (id != 0)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+int TallyTableAccessible::childCount() const
+{
+    return int(table()->cells().size());
+}
+
+QAccessibleInterface* TallyTableAccessible::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    if (cells_.empty())
+        cells_.resize(table()->cells().size(), 0);
+    QAccessible::Id& id = cells_[std::size_t(index)];
+    if (id == 0) {
+        auto* cell = new TallyCellAccessible(const_cast<TallyTable*>(table()), index);
+        id = QAccessible::registerAccessibleInterface(cell);
+    }
+    return QAccessible::accessibleInterface(id);
+}
+
+int TallyTableAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (!child)
+        return -1;
+    const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (cells_[i] == id)
+            return int(i);
+    }
+    return -1;
+}
+
+const TallyTable* TallyTableAccessible::table() const
+{
+    return static_cast<const TallyTable*>(object());
+}
+
+TallyCellAccessible::TallyCellAccessible(TallyTable* table, int index)
+    : table_(table)
+    , index_(index)
+{
+}
+
+bool TallyCellAccessible::isValid() const
+{
+    return !table_.isNull();
+}
+
+QObject* TallyCellAccessible::object() const
+{
+    // No object of its own: the table's would give a reader the table in its place.
+    return nullptr;
+}
+
+QWindow* TallyCellAccessible::window() const
+{
+    return table_ ? table_->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* TallyCellAccessible::focusChild() const
+{
+    return nullptr;
+}
+
+QAccessibleInterface* TallyCellAccessible::childAt(int /*x*/, int /*y*/) const
+{
+    return nullptr;
+}
+
+QAccessibleInterface* TallyCellAccessible::parent() const
+{
+    return QAccessible::queryAccessibleInterface(table_.data());
+}
+
+QAccessibleInterface* TallyCellAccessible::child(int /*index*/) const
+{
+    return nullptr;
+}
+
+int TallyCellAccessible::childCount() const
+{
+    return 0;
+}
+
+int TallyCellAccessible::indexOfChild(const QAccessibleInterface* /*child*/) const
+{
+    return -1;
 }
 
 QString TallyCellAccessible::text(QAccessible::Text t) const
 {
+    if (!table_)
+        return {};
+    const TallyCell& cell = table_->cells()[std::size_t(index_)];
     switch (t) {
     case QAccessible::Name:
-        return cell()->spokenName();
+        return cell.spokenName();
     case QAccessible::Description:
-        return cell()->spokenDescription();
+        return cell.spokenDescription();
     default:
-        return QAccessibleWidget::text(t);
+        return {};
     }
 }
 
-const TallyCell* TallyCellAccessible::cell() const
+void TallyCellAccessible::setText(QAccessible::Text /*t*/, const QString& /*text*/) { }
+
+QRect TallyCellAccessible::rect() const
 {
-    return static_cast<const TallyCell*>(object());
+    // Nowhere while the table is hidden, as Qt says of a hidden widget.
+    if (!table_ || !table_->isVisible())
+        return {};
+    const QRect cell = table_->cells()[std::size_t(index_)].rect;
+    return QRect(table_->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+QAccessible::Role TallyCellAccessible::role() const
+{
+    return QAccessible::StaticText;
+}
+
+QAccessible::State TallyCellAccessible::state() const
+{
+    QAccessible::State state;
+    if (!table_)
+        return state;
+    if (!table_->testAttribute(Qt::WA_WState_Visible))
+        state.invisible = true;
+    if (!table_->isEnabled())
+        state.disabled = true;
+    if (table_->cells()[std::size_t(index_)].row == TallyCell::Row::Header)
+        state.readOnly = true;
+    return state;
+}
+
+void* TallyCellAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+}
+
+QStringList TallyCellAccessible::actionNames() const
+{
+    return {};
+}
+
+void TallyCellAccessible::doAction(const QString& /*actionName*/) { }
+
+QStringList TallyCellAccessible::keyBindingsForAction(const QString& /*actionName*/) const
+{
+    return {};
 }
 
 } // namespace morvane

@@ -14,8 +14,8 @@ bool isCondensed(const QFont& font)
     return font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched;
 }
 
-// Every setFont or setPalette on a widget resolves, propagates and sends change events; the
-// table's 300 cells take both from their sheet instead, so only what differs is set.
+// Every setFont or setPalette on a widget resolves, propagates and sends change events, so only
+// what differs is set.
 void setFontWhereDifferent(QWidget* widget, const QFont& font)
 {
     const QFont resolved = font.resolve(widget->font());

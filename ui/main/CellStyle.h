@@ -10,8 +10,8 @@ class QWidget;
 
 namespace morvane {
 
-// The look every bordered label of the main window shares: the title, the row headers and the
-// tally cells.
+// The look of the main window's bordered labels, such as its title; the tally table draws the same
+// look for its headers and cells itself.
 void styleCell(
     QLabel* label, const QString& name, const QRect& rect, const QString& text, qreal points);
 

@@ -144,6 +144,7 @@ void Form1::rescaled(qreal scale)
         if (label->frameShape() == QFrame::Box)
             setCellText(label, label->text());
     }
+    table_->rescale(scale);
     coin_->refreshPictures(devicePixelRatioF());
     for (QPushButton* button : command_)
         static_cast<CommandButton*>(button)->setFocusRingWidth(qRound(scale));

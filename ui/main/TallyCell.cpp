@@ -1,9 +1,10 @@
 #include "TallyCell.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QWidget>
 
 namespace morvane {
 
@@ -26,68 +27,81 @@ QString captionOrEmpty(const QString& caption)
 
 } // namespace
 
-TallyCell::TallyCell(Row row, int toss, QWidget* parent)
-    : QLabel(parent)
-    , row_(row)
-    , toss_(toss)
-{
-}
-
 QString TallyCell::spokenName() const
 {
-    switch (row_) {
+    switch (row) {
+    case Row::Header:
+        return text;
     case Row::Number:
-        return QCoreApplication::translate("TallyCell", "toss %1").arg(toss_);
+        return QCoreApplication::translate("TallyCell", "toss %1").arg(toss);
     case Row::Face:
         return QCoreApplication::translate("TallyCell", "toss %1: %2")
-            .arg(toss_)
-            .arg(captionOrEmpty(text()));
+            .arg(toss)
+            .arg(captionOrEmpty(text));
     case Row::Change:
         return QCoreApplication::translate("TallyCell", "toss %1 balance: %2")
-            .arg(toss_)
-            .arg(captionOrEmpty(text()));
+            .arg(toss)
+            .arg(captionOrEmpty(text));
     }
     return {};
 }
 
 QString TallyCell::spokenDescription() const
 {
-    if (row_ != Row::Face)
+    if (row != Row::Face)
         return {};
     for (const FaceWord& face : faceWords) {
-        if (text() == QString::fromUtf16(face.face))
+        if (text == QString::fromUtf16(face.face))
             return QCoreApplication::translate("TallyCell", face.word);
     }
     return {};
 }
 
-void TallyCell::announceCaption()
+void TallyCell::paint(QPainter& painter, const QWidget& sheet) const
 {
-    // QLabel::setText already reports the name change; the face's English word goes with it.
-    if (row_ != Row::Face || !QAccessible::isActive())
-        return;
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
-void TallyCell::paintEvent(QPaintEvent* /*event*/)
-{
-    // What QLabel paints for a plain caption, but with one painter and the border drawn once, as
-    // four filled edges (a pen's rectangle costs several times as much): QFrame would draw it in
-    // the caption's colour, and the grid stays black whatever the face.
-    QPainter painter(this);
-    const Qt::LayoutDirection direction
-        = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags = int(QStyle::visualAlignment(direction, alignment()))
+    // Drawn in its own coordinates, as a label widget at this place would be: text placed from
+    // the table's origin rounds glyphs differently on dense screens.
+    painter.save();
+    painter.translate(rect.topLeft());
+    const QRect frame(QPoint(0, 0), rect.size());
+    // A label is clipped to itself: at a fractional pixel ratio the header's pen-drawn frame
+    // would otherwise cover one more row of device pixels below.
+    painter.setClipRect(frame);
+    if (filled)
+        painter.fillRect(frame, sheet.palette().brush(QPalette::Window));
+    QPalette colours = sheet.palette();
+    colours.setColor(QPalette::WindowText, colour);
+    painter.setFont(font);
+    const QRect contents = frame.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = int(QStyle::visualAlignment(direction, Qt::AlignCenter))
         | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    style()->drawItemText(
-        &painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
-    const int w = width();
-    const int h = height();
-    const int line = lineWidth();
-    for (const QRect& edge : { QRect(0, 0, w, line), QRect(0, h - line, w, line),
-             QRect(0, line, line, h - 2 * line), QRect(w - line, line, line, h - 2 * line) })
-        painter.fillRect(edge, Qt::black);
+    QStyle* style = sheet.style();
+    if (row == Row::Header) {
+        // A header frames itself in its caption's colour, black, as a boxed label does.
+        QStyleOptionFrame option;
+        option.initFrom(&sheet);
+        option.palette = colours;
+        option.rect = frame;
+        option.frameShape = QFrame::Box;
+        option.lineWidth = lineWidth;
+        option.midLineWidth = 0;
+        style->drawControl(QStyle::CE_ShapedFrame, &option, &painter, &sheet);
+        style->drawItemText(
+            &painter, contents, flags, colours, sheet.isEnabled(), text, QPalette::WindowText);
+    } else {
+        // The border as four filled edges, drawn once and black whatever the caption's colour
+        // (a pen's rectangle costs several times as much).
+        style->drawItemText(
+            &painter, contents, flags, colours, sheet.isEnabled(), text, QPalette::WindowText);
+        const int w = frame.width();
+        const int h = frame.height();
+        const int line = lineWidth;
+        for (const QRect& edge : { QRect(0, 0, w, line), QRect(0, h - line, w, line),
+                 QRect(0, line, line, h - 2 * line), QRect(w - line, line, line, h - 2 * line) })
+            painter.fillRect(edge, Qt::black);
+    }
+    painter.restore();
 }
 
 } // namespace morvane

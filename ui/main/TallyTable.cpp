@@ -1,14 +1,16 @@
 #include "TallyTable.h"
 
-#include "CellStyle.h"
+#include "FitText.h"
 #include "Fonts.h"
 #include "Form1Layout.h"
-#include "TallyCell.h"
+#include "ScaleToFit.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -16,21 +18,42 @@ namespace morvane {
 
 namespace {
 
+using Row = TallyCell::Row;
+
+constexpr std::size_t headerCount = form1::headers.size() * form1::blocks;
+
 struct CellRow {
-    TallyCell::Row row;
+    Row row;
     const char* name;
     int (*top)(int);
 };
 
 constexpr std::array<CellRow, 3> cellRows { {
-    { TallyCell::Row::Number, "Lab(%1)", form1::numberRowTop },
-    { TallyCell::Row::Face, "Labme(%1)", form1::faceRowTop },
-    { TallyCell::Row::Change, "tm(%1)", form1::changeRowTop },
+    { Row::Number, "Lab(%1)", form1::numberRowTop },
+    { Row::Face, "Labme(%1)", form1::faceRowTop },
+    { Row::Change, "tm(%1)", form1::changeRowTop },
 } };
 
 // What the toss step writes that nothing on screen holds before the first toss: the faces (Han
 // script, a font engine and fallback search of its own) and the minus of a negative balance.
 constexpr const char16_t* firstTossTexts[] = { u"表", u"裏", u"-1" };
+
+std::size_t cellIndex(Row row, int k)
+{
+    return headerCount + std::size_t(k - 1) * cellRows.size() + std::size_t(row) - 1;
+}
+
+// Tells assistive clients what changed in a cell; its interface is made only for a client.
+void announce(TallyTable* table, std::size_t index, QAccessible::Event change)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(table);
+    if (QAccessibleInterface* cell = sheet ? sheet->child(int(index)) : nullptr) {
+        QAccessibleEvent event(cell, change);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 } // namespace
 
@@ -39,26 +62,29 @@ TallyTable::TallyTable(QWidget* parent)
 {
     // Showing or hiding a child of the window makes Qt recompute its siblings' opaque region;
     // with the cells on a sheet of their own that ends above the coin, Form1 sees one region
-    // here instead of 200 opaque cells, and repainting the coin walks none of them.
+    // here, and repainting the coin walks no cells.
     setObjectName(QStringLiteral("table"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The cells' font and colours, set once here for all of them to inherit; the sheet itself
-    // fills nothing, so the white shows only in the cells that fill their background.
+    // The cells' font and colours; the sheet itself fills nothing, so the white shows only in
+    // the cells that fill their background.
     setFont(designFont(form1::cellPoints, true));
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::black);
     colours.setColor(QPalette::Window, form1::white);
     setPalette(colours);
+    cells_.reserve(headerCount + cellRows.size() * tossesPerRun);
     addHeaders();
     for (int k = 1; k <= tossesPerRun; ++k) {
-        addCell(0, k);
-        labme_[k] = addCell(1, k);
-        tm_[k] = addCell(2, k);
-        labme_[k]->setAutoFillBackground(true);
-        tm_[k]->setAutoFillBackground(true);
+        for (const CellRow& design : cellRows)
+            addCell(design.row, k);
+    }
+    QRect covered;
+    for (TallyCell& cell : cells_) {
+        covered |= cell.designed;
+        fit(std::size_t(&cell - cells_.data()));
     }
     // At the window's origin, so the cells keep the window's coordinates.
-    setGeometry(QRect(QPoint(0, 0), childrenRect().bottomRight()));
+    setGeometry(QRect(QPoint(0, 0), covered.bottomRight()));
 }
 
 void TallyTable::addHeaders()
@@ -66,37 +92,126 @@ void TallyTable::addHeaders()
     for (const form1::HeaderRow& row : form1::headers) {
         for (int r = 0; r < form1::blocks; ++r) {
             const char* text = (r == 3 || r == 5) ? row.captionWithSpace : row.caption;
-            styleCell(new QLabel(this), QString::fromUtf8(row.names[r]),
-                form1::headerRect(r, row.rowTop), QCoreApplication::translate("Form1", text),
-                row.points);
+            TallyCell cell;
+            cell.name = QString::fromUtf8(row.names[r]);
+            cell.designed = cell.rect = form1::headerRect(r, row.rowTop);
+            cell.text = QCoreApplication::translate("Form1", text);
+            cells_.push_back(cell);
+            headerFonts_.push_back(designFont(row.points, true).resolve(font()));
         }
     }
 }
 
-TallyCell* TallyTable::addCell(int row, int k)
+void TallyTable::addCell(Row row, int k)
 {
-    const CellRow& design = cellRows[row];
-    auto* cell = new TallyCell(design.row, k, this);
-    const QString number = design.row == TallyCell::Row::Number ? QString::number(k) : QString();
-    styleCell(cell, QString::fromLatin1(design.name).arg(k), form1::cellRect(k, design.top), number,
-        form1::cellPoints);
-    return cell;
+    const CellRow& design = cellRows[std::size_t(row) - 1];
+    TallyCell cell;
+    cell.row = row;
+    cell.toss = k;
+    cell.name = QString::fromLatin1(design.name).arg(k);
+    cell.designed = cell.rect = form1::cellRect(k, design.top);
+    cell.text = row == Row::Number ? QString::number(k) : QString();
+    cell.filled = row != Row::Number;
+    cells_.push_back(cell);
+}
+
+TallyCell& TallyTable::numbered(Row row, int k)
+{
+    return cells_[cellIndex(row, k)];
+}
+
+const TallyCell* TallyTable::cell(const QString& name) const
+{
+    const int index = indexOf(name);
+    return index < 0 ? nullptr : &cells_[std::size_t(index)];
+}
+
+int TallyTable::indexOf(const QString& name) const
+{
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (cells_[i].name == name)
+            return int(i);
+    }
+    return -1;
+}
+
+QFont TallyTable::naturalFont(std::size_t index) const
+{
+    if (index < headerCount)
+        return ScaleToFit::scaledFont(headerFonts_[index], scale_).resolve(font());
+    return font();
+}
+
+void TallyTable::fit(std::size_t index)
+{
+    // The substitute faces run wider than the design face: a caption that would not fit inside
+    // the border is condensed just enough.
+    TallyCell& cell = cells_[index];
+    const QFont natural = naturalFont(index);
+    const QFont fitted = fittedFont(natural, cell.text, cell.rect.width() - 2 * cell.lineWidth);
+    const bool condensed
+        = fitted.stretch() != QFont::AnyStretch && fitted.stretch() != QFont::Unstretched;
+    cell.font = condensed ? fitted : natural;
+}
+
+void TallyTable::setText(Row row, int k, const QString& caption)
+{
+    const std::size_t index = cellIndex(row, k);
+    TallyCell& cell = cells_[index];
+    if (cell.text == caption)
+        return;
+    cell.text = caption;
+    fit(index);
+    update(cell.rect);
+    announce(this, index, QAccessible::NameChanged);
+    // The face's word of the user's language goes with its name.
+    if (row == Row::Face)
+        announce(this, index, QAccessible::DescriptionChanged);
 }
 
 void TallyTable::setFaceCaption(int k, const QString& caption)
 {
-    setCellText(labme_[k], caption);
-    labme_[k]->announceCaption();
+    setText(Row::Face, k, caption);
 }
 
 void TallyTable::setChangeCaption(int k, const QString& caption)
 {
-    setCellText(tm_[k], caption);
+    setText(Row::Change, k, caption);
 }
 
 void TallyTable::setFaceColour(int k, const QColor& colour)
 {
-    setColour(labme_[k], QPalette::WindowText, colour);
+    TallyCell& cell = numbered(Row::Face, k);
+    if (cell.colour == colour)
+        return;
+    cell.colour = colour;
+    update(cell.rect);
+}
+
+void TallyTable::rescale(qreal scale)
+{
+    // The places, borders and fonts a widget of each cell's design would take (ScaleToFit);
+    // the sheet itself has been placed and given its scaled font already.
+    scale_ = scale;
+    const int line = ScaleToFit::scaledRect(QRect(0, 0, 1, 1), scale).width(); // a 1-pixel line
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        cells_[i].rect = ScaleToFit::scaledRect(cells_[i].designed, scale);
+        cells_[i].lineWidth = line;
+        fit(i);
+    }
+    update();
+}
+
+void TallyTable::paintEvent(QPaintEvent* event)
+{
+    // In the order the cells were laid out: where two borders overlap, the later cell's is
+    // drawn over the earlier cell's white.
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    for (const TallyCell& cell : cells_) {
+        if (cell.rect.intersects(dirty))
+            cell.paint(painter, *this);
+    }
 }
 
 bool TallyTable::event(QEvent* event)
@@ -141,8 +256,10 @@ std::vector<TossCaptions> TallyTable::filledTosses() const
 {
     std::vector<TossCaptions> tosses;
     for (int k = 1; k <= tossesPerRun; ++k) {
-        if (!labme_[k]->text().isEmpty())
-            tosses.push_back({ k, labme_[k]->text().toStdString(), tm_[k]->text().toStdString() });
+        const TallyCell& face = cells_[cellIndex(Row::Face, k)];
+        if (!face.text.isEmpty())
+            tosses.push_back({ k, face.text.toStdString(),
+                cells_[cellIndex(Row::Change, k)].text.toStdString() });
     }
     return tosses;
 }

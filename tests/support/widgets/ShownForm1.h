@@ -3,8 +3,10 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "ScriptedRandom.h"
+#include "TallyTable.h"
 #include "VirtualClock.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -67,7 +69,26 @@ public:
     }
 
     QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
-    QLabel* cell(const QString& name) const { return form_->findChild<QLabel*>(name); }
+    QLabel* label(const QString& name) const { return form_->findChild<QLabel*>(name); }
+    TallyTable* table() const { return form_->findChild<TallyTable*>(); }
+    // A header or cell of the table by the name its design gives it, or nullptr.
+    const TallyCell* cell(const QString& name) const { return table()->cell(name); }
+    // Where a widget or table cell of that name stands in the window; empty if there is none.
+    QRect placeInWindow(const QString& name) const
+    {
+        if (const TallyCell* drawn = cell(name))
+            return { table()->mapTo(form_.get(), drawn->rect.topLeft()), drawn->rect.size() };
+        auto* widget = form_->findChild<QWidget*>(name);
+        return widget ? QRect(widget->mapTo(form_.get(), QPoint(0, 0)), widget->size()) : QRect();
+    }
+    // What a screen reader finds for a widget or a table cell of that name, or nullptr.
+    QAccessibleInterface* accessible(const QString& name) const
+    {
+        if (const int index = table()->indexOf(name); index >= 0)
+            return QAccessible::queryAccessibleInterface(table())->child(index);
+        auto* widget = form_->findChild<QWidget*>(name);
+        return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    }
 
     RecordingCues cues_;
     ScriptedRandom random_;
