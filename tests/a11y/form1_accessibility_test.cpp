@@ -241,8 +241,8 @@ private slots:
     {
         if (!ActiveClient::available())
             QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
-        QWidget* front = label("coin(1)");
-        QWidget* back = label("coin(2)");
+        QAccessibleInterface* front = iface(label("coin(1)"));
+        QAccessibleInterface* back = iface(label("coin(2)"));
         ActiveClient client;
         form_->setCoinVisible(1, false);
         form_->setCoinVisible(2, true);
