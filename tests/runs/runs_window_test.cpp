@@ -1,9 +1,11 @@
 #include "BalanceChart.h"
 #include "ExtrasRig.h"
 #include "LowestHistogram.h"
+#include "ModalAnswerer.h"
 #include "RunsWindow.h"
 
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace morvane;
@@ -208,6 +210,33 @@ private slots:
     }
 
     // The window scales to fit as the others do: its chart grows with it, and F11 fills the screen.
+    // The window's buttons reach the program's commands, and it carries the program's icon.
+    void buttonsReachTheirCommands()
+    {
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QStringLiteral("表裏")));
+        rig.extras.showRunsWindow();
+        RunsWindow* window = rig.extras.runsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->windowIcon().cacheKey(), rig.form.windowIcon().cacheKey());
+        test::ModalAnswerer answer;
+        window->findChild<QPushButton*>(QStringLiteral("saveRuns"))->click();
+        QTRY_COMPARE(answer.dialogs, QStringList { QStringLiteral("QFileDialog") });
+    }
+
+    // Quick runs draw from the time of day, as the table does: another lesson, other runs.
+    void quickRunsAreSeededFromTheTimeOfDay()
+    {
+        const auto firstQuickRun = [](float seconds) {
+            test::ExtrasRig rig;
+            rig.timeOfDay.seconds = seconds;
+            rig.extras.addQuickRuns();
+            return rig.extras.history().kept().front().faces;
+        };
+        QCOMPARE(firstQuickRun(3600.5f), firstQuickRun(3600.5f));
+        QVERIFY(firstQuickRun(3600.5f) != firstQuickRun(7200.25f));
+    }
+
     void scalesToFit()
     {
         test::ExtrasRig rig;
