@@ -240,13 +240,13 @@ const Layout layouts[] = {
     { "AtTheChannelAndRateLimits",
         [] {
             return riff({ format(1, WaveLimits::channels, WaveLimits::sampleRate, 16),
-                pcm16(WaveLimits::channels * 10) });
+                pcm16(static_cast<std::size_t>(WaveLimits::channels) * 10) });
         },
         true, WaveLimits::channels },
     { "ChannelBeyondTheLimit",
         [] {
             return riff({ format(1, WaveLimits::channels + 1, 8000, 16),
-                pcm16((WaveLimits::channels + 1) * 10) });
+                pcm16(static_cast<std::size_t>(WaveLimits::channels + 1) * 10) });
         },
         false },
     { "RateBeyondTheLimit",
