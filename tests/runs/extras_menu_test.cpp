@@ -207,6 +207,11 @@ private slots:
         QVERIFY(qAbs(shown.center().x() - frame.center().x()) <= 1);
         QVERIFY(shown.center().y() > frame.center().y());
         QVERIFY(QFontInfo(notice->font()).pixelSize() > QFontInfo(rig.form.font()).pixelSize());
+        // Whole for its hold, then fading for its fade: long enough to read from the back.
+        const auto* hold = notice->findChild<QTimer*>();
+        QVERIFY(hold && hold->isActive());
+        QCOMPARE(hold->interval(), CopyNotice::holdMs);
+        QCOMPARE(notice->findChild<QVariantAnimation*>()->duration(), CopyNotice::fadeMs);
         QCOMPARE(QGuiApplication::clipboard()->text().count(u'\n'), 4);
         // A copy while the notice fades shows it whole again, for its full time.
         QTRY_VERIFY_WITH_TIMEOUT(notice->windowOpacity() < 1.0, CopyNotice::holdMs * 5);
