@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QtTest>
@@ -49,6 +50,62 @@ void checkBoxedAndCentred(const QImage& image, bool captioned, int trailing)
     QVERIFY2(std::abs(left + trailing - right) <= 2,
         qPrintable(QStringLiteral("%1 px left of the caption, %2 px right").arg(left).arg(right)));
 }
+
+// A paint device that draws nothing and notes where each drawing stood: a cell is drawn in its
+// own coordinates, so the painter's origin names the cell.
+class OriginRecorder : public QPaintDevice {
+public:
+    explicit OriginRecorder(QSize size)
+        : size_(size)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QSet<QPoint>& origins() const { return engine_.origins; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QSet<QPoint> origins;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        Type type() const override { return User; }
+        void note() { origins.insert(state->transform().map(QPoint(0, 0))); }
+        void drawRects(const QRect*, int) override { note(); }
+        void drawRects(const QRectF*, int) override { note(); }
+        void drawLines(const QLine*, int) override { note(); }
+        void drawLines(const QLineF*, int) override { note(); }
+        void drawPath(const QPainterPath&) override { note(); }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { note(); }
+        void drawTextItem(const QPointF&, const QTextItem&) override { note(); }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { note(); }
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
 
 } // namespace
 
@@ -209,6 +266,42 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(spy.painted.isEmpty());
         table->removeEventFilter(&spy);
+    }
+
+    // A toss writes its column and switches Init, whose button the see-through table lies
+    // under: the table draws the cells that dirty region touches, not every cell inside the
+    // rectangle around it.
+    void aTossDrawsOnlyTheCellsItsRegionTouches()
+    {
+        test::ShownForm1 shown;
+        QVERIFY(shown.tryOpenForm1(test::Timers::Virtual, test::Shown::Exposed));
+        TallyTable* table = shown.table();
+        const QWidget* init = shown.button("Command2");
+        const QRect underInit(table->mapFrom(shown.form_.get(), init->pos()), init->size());
+        const QRect face = table->cell(QStringLiteral("Labme(5)"))->rect;
+        const QRect change = table->cell(QStringLiteral("tm(5)"))->rect;
+        const QRegion dirty = QRegion(face) + QRegion(change) + QRegion(underInit);
+        QSet<QPoint> touched;
+        int inBounds = 0;
+        for (const TallyCell& cell : table->cells()) {
+            if (dirty.intersects(cell.rect))
+                touched.insert(cell.rect.topLeft());
+            inBounds += cell.rect.intersects(dirty.boundingRect()) ? 1 : 0;
+        }
+        QVERIFY2(inBounds > 2 * touched.size(), "the region must leave cells out of its bounds");
+        OriginRecorder recorder(table->size());
+        table->render(&recorder, QPoint(), dirty, QWidget::RenderFlags());
+        // The region's top left corner is drawn at the target's origin.
+        QSet<QPoint> drawn;
+        for (const QPoint& origin : recorder.origins())
+            drawn.insert(origin + dirty.boundingRect().topLeft());
+        drawn.remove(dirty.boundingRect().topLeft()); // the sheet's own, if any
+        QVERIFY(drawn.contains(face.topLeft()));
+        QVERIFY(drawn.contains(change.topLeft()));
+        QVERIFY2(drawn.size() <= touched.size(),
+            qPrintable(QStringLiteral("%1 cells drawn for %2 touched")
+                           .arg(drawn.size())
+                           .arg(touched.size())));
     }
 
     void hiddenCommand1()

@@ -205,11 +205,12 @@ void TallyTable::rescale(qreal scale)
 void TallyTable::paintEvent(QPaintEvent* event)
 {
     // In the order the cells were laid out: where two borders overlap, the later cell's is
-    // drawn over the earlier cell's white.
+    // drawn over the earlier cell's white. Only cells in the region itself: a toss dirties cells
+    // rows apart, and its bounding rectangle would take in every cell between, all clipped away.
     QPainter painter(this);
-    const QRect dirty = event->rect();
+    const QRegion& dirty = event->region();
     for (const TallyCell& cell : cells_) {
-        if (cell.rect.intersects(dirty))
+        if (dirty.intersects(cell.rect))
             cell.paint(painter, *this);
     }
 }
