@@ -1,6 +1,7 @@
 // Full runs of the real main window on real timers: how late each toss lands against
 // 500 + 750 (n - 1) ms from the AutoStart click, how often the coin flips, and what a run costs
-// against the repaint floor measured afterwards in the same process.
+// against the repaint floor measured in the same process, half before the runs and half after,
+// so that a machine whose load drifts over the minutes weighs on both alike.
 // Usage: rhythm_bench [--runs N] [--label TEXT] [--breakdown FILE] [--dump FILE]
 //        [--floor-ms MS] [--header] [--extras | --runs-window]
 // --extras adds the menu and the kept runs as the program has them, --runs-window also opens
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,7 +39,7 @@ struct Options {
     bool header = false;
     std::string breakdown; // file that receives the row of the breakdown table
     std::string dump; // file that receives every toss of every run
-    int floorMs = 30'000; // how long the repaint floor is measured; 0 leaves it out
+    int floorMs = 60'000; // how long the repaint floor is measured in all; 0 leaves it out
     bool extras = false;
     bool runsWindow = false;
 };
@@ -261,36 +263,52 @@ int main(int argc, char* argv[])
 
     std::vector<RunRecord> runs;
     morvane::RepaintFloor floorWindow;
-    auto finish = [&](const Floor& floor) {
+    morvane::Usage floorUsed;
+    double floorSeconds = 0;
+    auto finish = [&] {
+        Floor floor;
+        if (floorSeconds > 0)
+            floor = { 100.0 * floorUsed.cpuSeconds / floorSeconds,
+                double(floorUsed.wakeUps) / floorSeconds };
         printRow(options, runs, floor);
         printBreakdown(options, runs);
         dump(options, runs);
         app.quit();
     };
-    // The floor runs in a window of its own once the main window is hidden, so that nothing
-    // else of the program draws meanwhile.
-    auto measureFloor = [&] {
-        if (options.floorMs == 0) {
-            finish({});
+    // The floor runs in a window of its own while the main window is hidden, so that nothing
+    // else of the program draws meanwhile; `then` follows with the main window shown again.
+    auto measureFloor = [&](int ms, std::function<void()> then) {
+        if (ms == 0) {
+            then();
             return;
         }
         form.hide();
         floorWindow.show();
         if (!QTest::qWaitForWindowExposed(&floorWindow)) {
             std::fputs("rhythm_bench: the floor window was never exposed\n", stderr);
-            finish({});
-            return;
+            std::exit(1);
         }
         QTest::qWait(settleMs);
-        floorWindow.measure(options.floorMs, [&](const morvane::Usage& used, double seconds) {
-            finish({ 100.0 * used.cpuSeconds / seconds, double(used.wakeUps) / seconds });
+        floorWindow.measure(ms, [&, then](const morvane::Usage& used, double seconds) {
+            floorUsed.cpuSeconds += used.cpuSeconds;
+            floorUsed.contextSwitches += used.contextSwitches;
+            floorUsed.wakeUps += used.wakeUps;
+            floorSeconds += seconds;
+            floorWindow.hide();
+            form.show();
+            if (!QTest::qWaitForWindowExposed(&form)) {
+                std::fputs("rhythm_bench: the main window was never exposed again\n", stderr);
+                std::exit(1);
+            }
+            then();
         });
     };
+    const int floorBefore = options.floorMs / 2;
     std::function<void()> next = [&] {
         if (form.record().endNs != 0)
             runs.push_back(form.record());
         if (int(runs.size()) == options.runs) {
-            measureFloor();
+            measureFloor(options.floorMs - floorBefore, finish);
             return;
         }
         QTimer::singleShot(runs.empty() ? settleMs : pauseMs, &form, [&] {
@@ -299,6 +317,6 @@ int main(int argc, char* argv[])
             form.startRun(next);
         });
     };
-    next();
+    QTimer::singleShot(0, &form, [&] { measureFloor(floorBefore, next); });
     return app.exec();
 }

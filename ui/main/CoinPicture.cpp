@@ -47,7 +47,12 @@ void CoinPicture::setShowing(bool showing)
     if (showing == showing_)
         return;
     showing_ = showing;
-    update();
+    // Both pictures stand in one place and a flip changes both: marked on the window as one
+    // area, the repaint takes one dirty region instead of two dirty widgets to reconcile.
+    if (QWidget* window = parentWidget())
+        window->update(geometry());
+    else
+        update();
     // What Qt would announce for a real show or hide, so readers that follow events keep up.
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
