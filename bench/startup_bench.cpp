@@ -2,7 +2,7 @@
 // with one label, in the same binary so that all load the same libraries: the time from fork to
 // the first frame drawn and the resident memory then. Each start is a fresh process; the kinds
 // alternate, so that each round gives one ratio of the main window against the one-label window
-// started just before it under the same load, and the median of those ratios does not depend on
+// started next to it under the same load, and the median of those ratios does not depend on
 // the machine. Every kind starts as the program does, with the same environment step before
 // QApplication (--no-environment leaves it out, to see what it saves).
 // The summary ends with the instructions executed up to the first frame, each kind once under
@@ -403,7 +403,13 @@ int main(int argc, char* argv[])
 
     std::array<std::vector<Start>, kinds.size()> figures;
     for (int i = 0; i < warmUps + starts; ++i) {
-        for (std::size_t k = 0; k < kinds.size(); ++k) {
+        // Whichever start follows the bare window's is a few ms quicker than one that follows
+        // the main window's, whose exit the X server is still clearing up: the one-label window
+        // and the main window take turns in that place.
+        const std::array<std::size_t, kinds.size()> order = i % 2 == 0
+            ? std::array<std::size_t, kinds.size()> { 0, 1, 2 }
+            : std::array<std::size_t, kinds.size()> { 0, 2, 1 };
+        for (const std::size_t k : order) {
             Start start;
             if (!startOnce(self, kinds[k], environment, start)) {
                 std::fputs("startup_bench: a start gave no figures\n", stderr);
