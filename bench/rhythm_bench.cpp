@@ -277,7 +277,7 @@ int main(int argc, char* argv[])
     };
     // The floor runs in a window of its own while the main window is hidden, so that nothing
     // else of the program draws meanwhile; `then` follows with the main window shown again.
-    auto measureFloor = [&](int ms, std::function<void()> then) {
+    auto measureFloor = [&](int ms, const std::function<void()>& then) {
         if (ms == 0) {
             then();
             return;
