@@ -404,7 +404,7 @@ int main(int argc, char* argv[])
     std::array<std::vector<Start>, kinds.size()> figures;
     for (int i = 0; i < warmUps + starts; ++i) {
         // Whichever start follows the bare window's is a few ms quicker than one that follows
-        // the main window's, whose exit the X server is still clearing up: the one-label window
+        // the main window's (the X server clearing up after it, it seems): the one-label window
         // and the main window take turns in that place.
         const std::array<std::size_t, kinds.size()> order = i % 2 == 0
             ? std::array<std::size_t, kinds.size()> { 0, 1, 2 }

@@ -205,8 +205,9 @@ void TallyTable::rescale(qreal scale)
 void TallyTable::paintEvent(QPaintEvent* event)
 {
     // In the order the cells were laid out: where two borders overlap, the later cell's is
-    // drawn over the earlier cell's white. Only cells in the region itself: a toss dirties cells
-    // rows apart, and its bounding rectangle would take in every cell between, all clipped away.
+    // drawn over the earlier cell's white. Only cells in the region itself: a toss dirties its two
+    // cells and the strip under Init at the top, and the rectangle around them would take in
+    // every cell between, all clipped away.
     QPainter painter(this);
     const QRegion& dirty = event->region();
     for (const TallyCell& cell : cells_) {
