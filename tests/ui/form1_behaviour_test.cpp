@@ -58,6 +58,23 @@ private:
     int& hides_;
 };
 
+// Counts the paint events each watched widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const QList<QWidget*>& widgets)
+    {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched->objectName()];
+        return false;
+    }
+    QMap<QString, int> paints;
+};
+
 // A close asked for by the window manager (its close button, Alt+F4), which reaches the window
 // through its native window.
 bool askToClose(QWidget* window)
@@ -165,6 +182,27 @@ private slots:
         QCOMPARE(form_->coin().shownFace(), 2); // toss 2, back
         QVERIFY(!form_->coin().isShowing(1));
         QTRY_COMPARE(coinColourOnScreen(), QColor(255, 128, 64));
+    }
+
+    // A flip 100 times a second must cost one small repaint: the top picture draws the stack
+    // alone, without the window or the picture beneath being painted on the way.
+    void aFlipRepaintsTheTopPictureAlone()
+    {
+        QWidget* beneath = label("coin(1)");
+        QWidget* top = label("coin(2)");
+        QCoreApplication::processEvents(); // what the set-up left to draw
+        PaintCounter counter({ form_.get(), beneath, top });
+        // Each step alone changes what shows: coin(1) leaves the ground bare, coin(2) covers it.
+        const std::pair<int, bool> steps[]
+            = { { 1, false }, { 2, true }, { 2, false }, { 1, true } };
+        for (const auto& [k, visible] : steps) {
+            const int before = counter.paints.value(top->objectName());
+            form_->setCoinVisible(k, visible);
+            QTRY_COMPARE(counter.paints.value(top->objectName()), before + 1);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints.value(form_->objectName()), 0);
+        QCOMPARE(counter.paints.value(beneath->objectName()), 0);
     }
 
     void aFullRunEndsWithEveryTimerOff()

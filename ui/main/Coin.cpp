@@ -39,6 +39,9 @@ Coin::Coin(QWidget* parent)
         picture->setAccessibleName(QCoreApplication::translate("Form1", coinNames[k]));
         pictures_[k] = picture;
     }
+    // coin(2) was made last and so stands on top; it draws coin(1) too. Both pictures are always
+    // refreshed together, so coin(2)'s own update covers a new drawing of coin(1).
+    pictures_[faceCount]->stackOver(pictures_[1]);
     refreshPictures(parent->devicePixelRatioF());
     pictures_[1]->setShowing(true);
 }

@@ -39,6 +39,7 @@ QIcon pictureIcon(const QString& path)
 CoinPicture::CoinPicture(int face, QWidget* parent)
     : QLabel(parent)
     , face_(face)
+    , top_(this)
 {
 }
 
@@ -47,12 +48,7 @@ void CoinPicture::setShowing(bool showing)
     if (showing == showing_)
         return;
     showing_ = showing;
-    // Both pictures stand in one place and a flip changes both: marked on the window as one
-    // area, the repaint takes one dirty region instead of two dirty widgets to reconcile.
-    if (QWidget* window = parentWidget())
-        window->update(geometry());
-    else
-        update();
+    top_->update();
     // What Qt would announce for a real show or hide, so readers that follow events keep up.
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
@@ -60,10 +56,28 @@ void CoinPicture::setShowing(bool showing)
     }
 }
 
+void CoinPicture::stackOver(CoinPicture* beneath)
+{
+    beneath_ = beneath;
+    beneath->top_ = this;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void CoinPicture::paintEvent(QPaintEvent*)
 {
     // The picture fills the label exactly and the label has no frame, so it is drawn straight,
-    // without the style's alignment and frame work that QLabel does on every flip.
+    // without the style's alignment and frame work that QLabel does on every flip. The top
+    // picture stands for the window's background under it as well.
+    if (beneath_) {
+        QPainter painter(this);
+        const QWidget* window = parentWidget();
+        painter.fillRect(rect(), window->palette().brush(window->backgroundRole()));
+        if (beneath_->isShowing())
+            painter.drawPixmap(QPoint(0, 0), beneath_->pixmap());
+        if (showing_)
+            painter.drawPixmap(QPoint(0, 0), pixmap());
+        return;
+    }
     if (!showing_)
         return;
     QPainter painter(this);

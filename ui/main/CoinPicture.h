@@ -30,12 +30,20 @@ public:
     bool isShowing() const { return showing_; }
     void setShowing(bool showing);
 
+    // Stacks this picture over `beneath`, in the same place. The top one is opaque and paints the
+    // window's background and both pictures, so a flip of either repaints that one widget alone,
+    // where marking the window would have Qt repaint the window, both pictures and the siblings
+    // it walks on the way.
+    void stackOver(CoinPicture* beneath);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int face_;
     bool showing_ = false;
+    const CoinPicture* beneath_ = nullptr;
+    CoinPicture* top_; // of the stack this picture is in: the one a flip repaints
 };
 
 } // namespace morvane
