@@ -192,13 +192,19 @@ private slots:
         QWidget* top = label("coin(2)");
         QCoreApplication::processEvents(); // what the set-up left to draw
         PaintCounter counter({ form_.get(), beneath, top });
-        // Each step alone changes what shows: coin(1) leaves the ground bare, coin(2) covers it.
-        const std::pair<int, bool> steps[]
-            = { { 1, false }, { 2, true }, { 2, false }, { 1, true } };
-        for (const auto& [k, visible] : steps) {
+        // Each step alone changes what shows: the bare ground, the back, the ground, the front.
+        const QColor ground = form_->palette().color(QPalette::Window);
+        const struct {
+            int k;
+            bool visible;
+            QColor shows;
+        } steps[] = { { 1, false, ground }, { 2, true, QColor(255, 128, 64) }, { 2, false, ground },
+            { 1, true, QColor(Qt::yellow) } };
+        for (const auto& step : steps) {
             const int before = counter.paints.value(top->objectName());
-            form_->setCoinVisible(k, visible);
+            form_->setCoinVisible(step.k, step.visible);
             QTRY_COMPARE(counter.paints.value(top->objectName()), before + 1);
+            QTRY_COMPARE(coinColourOnScreen(), step.shows);
         }
         QCoreApplication::processEvents();
         QCOMPARE(counter.paints.value(form_->objectName()), 0);

@@ -70,10 +70,16 @@ void CoinPicture::paintEvent(QPaintEvent*)
     // picture stands for the window's background under it as well.
     if (beneath_) {
         QPainter painter(this);
-        const QWidget* window = parentWidget();
-        painter.fillRect(rect(), window->palette().brush(window->backgroundRole()));
-        if (beneath_->isShowing())
-            painter.drawPixmap(QPoint(0, 0), beneath_->pixmap());
+        // What an opaque picture covers is not drawn first: the coin's drawings have no alpha.
+        if (!showing_ || pixmap().hasAlphaChannel()) {
+            const bool beneathShows = beneath_->isShowing();
+            if (!beneathShows || beneath_->pixmap().hasAlphaChannel()) {
+                const QWidget* window = parentWidget();
+                painter.fillRect(rect(), window->palette().brush(window->backgroundRole()));
+            }
+            if (beneathShows)
+                painter.drawPixmap(QPoint(0, 0), beneath_->pixmap());
+        }
         if (showing_)
             painter.drawPixmap(QPoint(0, 0), pixmap());
         return;
