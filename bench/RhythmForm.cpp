@@ -12,9 +12,9 @@ namespace morvane {
 RhythmForm::RhythmForm(CuePlayer& cues, RandomSource& random, TimeOfDay& clock)
     : Form1(cues, random, clock)
 {
-    // Watching the coin labels' paints counts the frames that reach the screen, not just ticks.
-    for (const char* name : { "coin(1)", "coin(2)" })
-        findChild<CoinPicture*>(QString::fromLatin1(name))->installEventFilter(this);
+    // Watching the coin's paints counts the frames that reach the screen, not just ticks. coin(2)
+    // stands on top and draws whichever picture shows.
+    findChild<CoinPicture*>(QStringLiteral("coin(2)"))->installEventFilter(this);
 }
 
 void RhythmForm::startRun(std::function<void()> onComplete)
@@ -93,11 +93,8 @@ void RhythmForm::setCoinVisible(int k, bool visible)
 
 bool RhythmForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Both pictures get every paint event; only the one on show draws.
-    if (event->type() == QEvent::Paint) {
-        if (auto* picture = qobject_cast<CoinPicture*>(watched); picture && picture->isShowing())
-            ++paints_;
-    }
+    if (event->type() == QEvent::Paint && qobject_cast<CoinPicture*>(watched))
+        ++paints_;
     return Form1::eventFilter(watched, event);
 }
 

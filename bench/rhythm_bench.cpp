@@ -1,7 +1,7 @@
 // Full runs of the real main window on real timers: how late each toss lands against
 // 500 + 750 (n - 1) ms from the AutoStart click, how often the coin flips, and what a run costs
-// against the repaint floor measured in the same process, half before the runs and half after,
-// so that a machine whose load drifts over the minutes weighs on both alike.
+// against the repaint floor measured in the same process, in equal slices before each run and
+// after the last, so that a machine whose load drifts over the minutes weighs on both alike.
 // Usage: rhythm_bench [--runs N] [--label TEXT] [--breakdown FILE] [--dump FILE]
 //        [--floor-ms MS] [--header] [--extras | --runs-window]
 // --extras adds the menu and the kept runs as the program has them, --runs-window also opens
@@ -303,20 +303,28 @@ int main(int argc, char* argv[])
             then();
         });
     };
-    const int floorBefore = options.floorMs / 2;
+    const int slices = options.runs + 1;
+    int slice = 0;
+    auto sliceMs = [&] {
+        const int k = slice++;
+        return options.floorMs / slices + (k < options.floorMs % slices ? 1 : 0);
+    };
     std::function<void()> next = [&] {
         if (form.record().endNs != 0)
             runs.push_back(form.record());
-        if (int(runs.size()) == options.runs) {
-            measureFloor(options.floorMs - floorBefore, finish);
-            return;
-        }
-        QTimer::singleShot(runs.empty() ? settleMs : pauseMs, &form, [&] {
-            if (!runs.empty())
-                form.clear();
-            form.startRun(next);
+        const bool done = int(runs.size()) == options.runs;
+        measureFloor(sliceMs(), [&, done] {
+            if (done) {
+                finish();
+                return;
+            }
+            QTimer::singleShot(runs.empty() ? settleMs : pauseMs, &form, [&] {
+                if (!runs.empty())
+                    form.clear();
+                form.startRun(next);
+            });
         });
     };
-    QTimer::singleShot(0, &form, [&] { measureFloor(floorBefore, next); });
+    QTimer::singleShot(0, &form, next);
     return app.exec();
 }
