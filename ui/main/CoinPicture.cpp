@@ -65,29 +65,24 @@ void CoinPicture::stackOver(CoinPicture* beneath)
 
 void CoinPicture::paintEvent(QPaintEvent*)
 {
+    // A picture beneath another one is drawn by the picture on top.
+    if (top_ != this)
+        return;
     // The picture fills the label exactly and the label has no frame, so it is drawn straight,
-    // without the style's alignment and frame work that QLabel does on every flip. The top
-    // picture stands for the window's background under it as well.
-    if (beneath_) {
-        QPainter painter(this);
-        // What an opaque picture covers is not drawn first: the coin's drawings have no alpha.
-        if (!showing_ || pixmap().hasAlphaChannel()) {
-            const bool beneathShows = beneath_->isShowing();
-            if (!beneathShows || beneath_->pixmap().hasAlphaChannel()) {
-                const QWidget* window = parentWidget();
-                painter.fillRect(rect(), window->palette().brush(window->backgroundRole()));
-            }
-            if (beneathShows)
-                painter.drawPixmap(QPoint(0, 0), beneath_->pixmap());
-        }
-        if (showing_)
-            painter.drawPixmap(QPoint(0, 0), pixmap());
-        return;
-    }
-    if (!showing_)
-        return;
+    // without the style's alignment and frame work that QLabel does on every flip. What an
+    // opaque picture covers is not drawn first: the coin's drawings have no alpha.
     QPainter painter(this);
-    painter.drawPixmap(QPoint(0, 0), pixmap());
+    if (beneath_ && (!showing_ || pixmap().hasAlphaChannel())) {
+        const bool beneathShows = beneath_->isShowing();
+        if (!beneathShows || beneath_->pixmap().hasAlphaChannel()) {
+            const QWidget* window = parentWidget();
+            painter.fillRect(rect(), window->palette().brush(window->backgroundRole()));
+        }
+        if (beneathShows)
+            painter.drawPixmap(QPoint(0, 0), beneath_->pixmap());
+    }
+    if (showing_)
+        painter.drawPixmap(QPoint(0, 0), pixmap());
 }
 
 } // namespace morvane

@@ -17,7 +17,7 @@ QPixmap readPicture(const QString& path);
 QIcon pictureIcon(const QString& path);
 
 // One of the two stacked pictures of the coin, coin(1) or coin(2). It stays shown as a widget;
-// when the view hides it, it paints nothing and tells screen readers it is invisible. A flip is
+// when the view hides it, it is not drawn and tells screen readers it is invisible. A flip is
 // then a repaint of 32 x 32 pixels, where a real hide and show would also send the window
 // synthetic enter and leave events and ask the X server where the pointer is, 100 times a
 // second.
