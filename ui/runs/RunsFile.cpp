@@ -140,10 +140,10 @@ bool replaceDanglingLink(const QString& path, const QByteArray& bytes, QString& 
     return false;
 }
 
-// The file dialog, but a name too long for the folder is answered with a message. Qt's own
-// dialog greys out Save for it without a word (counting UTF-16 characters, so that a Japanese
-// name three times too long in bytes passes it instead). Only where Qt's widgets are used: a
-// native dialog is left to itself, and the save names the fault.
+// The file dialog, but a name too long for the folder is answered with a message, the dialog
+// staying open to shorten it. Qt's own dialog greys out Save for it without a word, and counts
+// UTF-16 characters, not bytes, so that a Japanese name too long passes it. Only where Qt's
+// widgets are used: a native dialog is left to itself, and the save names the fault.
 class RunsFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
