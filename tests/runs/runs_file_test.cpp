@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <csignal>
 #include <filesystem>
@@ -290,6 +291,55 @@ private slots:
         QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), elsewhere);
     }
 
+    // The user reads the messages in Japanese, with Japanese punctuation.
+    void saysWhyInJapanese_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("written in place, and the disk full")
+            << "read-only full"
+            << "runs.csv"
+            << QStringLiteral(
+                   "このフォルダには新しいファイルを作れないため、ファイルにそのまま上書き"
+                   "しようとしましたが、それもできませんでした：ディスクがいっぱいです。\n"
+                   "元の内容に戻してあります。");
+        QTest::addRow("name too long")
+            << "" << QString(300, u'a')
+            << QStringLiteral("名前が長すぎて、このフォルダには保存できません。短い名前にしてくだ"
+                              "さい（日本語の文字は英字3文字分の長さになります）。");
+    }
+    void saysWhyInJapanese()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTranslator japanese;
+        QVERIFY(japanese.load(QStringLiteral(":/i18n/morvane_ja.qm")));
+        QCoreApplication::installTranslator(&japanese);
+        const auto untranslate
+            = qScopeGuard([&] { QCoreApplication::removeTranslator(&japanese); });
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QString(60, QChar(u'裏'))));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        writeFile(dir.filePath(QStringLiteral("runs.csv")), "old\n");
+        test::ModalAnswerer answer;
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            std::unique_ptr<FileSizeLimit> limit;
+            if (failure == "read-only full") {
+                readOnly = std::make_unique<ReadOnlyFolder>(dir.path());
+                QVERIFY(readOnly->refusesNewFiles());
+                limit = std::make_unique<FileSizeLimit>(100);
+            }
+            QVERIFY(!saveRunsTo(path, rig.extras.history(), &rig.form));
+        }
+        QCOMPARE(
+            answer.text, QStringLiteral("実験を %1 に保存できませんでした：\n").arg(path) + reason);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("runs.csv"))), QByteArray("old\n"));
+    }
+
     // Qt's dialog greys out Save for a name over the file system's limit and counts characters,
     // not bytes; here Save stays ready, says why the name cannot be, and keeps the dialog open.
     void tooLongNameInTheDialogGetsAMessage_data()
@@ -324,9 +374,10 @@ private slots:
             } else if (!typed) {
                 static_cast<QFileDialog*>(dialog)->setDirectory(dir.path());
                 edit->setText(name);
+                saveReady = save->isEnabled(); // at once, not only by the time of the click
                 typed = true;
             } else if (!clicked) {
-                saveReady = save->isEnabled();
+                saveReady = saveReady && save->isEnabled();
                 clicked = true;
                 click(save);
             } else if (answer.text.isEmpty()) {
