@@ -51,18 +51,6 @@ while IFS= read -r -d '' file; do
         scripts+=("${file#./}")
     fi
 done < <(find . \( -path ./build -o -path ./.git \) -prune -o -type f -print0 | sort -z)
-# Only for a local run that waits for another branch's scripts; CI sets no such variable.
-if [[ -n ${MORVANE_LINT_SHELL_SKIP:-} ]]; then
-    kept=()
-    for file in "${scripts[@]}"; do
-        if [[ " $MORVANE_LINT_SHELL_SKIP " == *" $file "* ]]; then
-            echo "shellcheck: NOT CHECKED (MORVANE_LINT_SHELL_SKIP): $file" >&2
-        else
-            kept+=("$file")
-        fi
-    done
-    scripts=("${kept[@]}")
-fi
 if shellcheck "${scripts[@]}"; then
     echo "shellcheck: ${#scripts[@]} scripts clean"
 else

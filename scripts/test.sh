@@ -3,16 +3,18 @@
 # first, so that a failure shows early, then the lint (clang-format, clang-tidy, shellcheck),
 # then the same suite under AddressSanitizer, LeakSanitizer and UBSan, and a minute of fuzzing
 # the wave path (clang, libFuzzer). Tests that need a display or a sound server start their own
-# private Xvfb or PulseAudio and stop it again.
+# private Xvfb or PulseAudio and stop it again. CTEST_PARALLEL_LEVEL, when set, is how many tests
+# run at once, as for ctest itself; else one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 echo "== default"
 scripts/build.sh default
-ctest --preset default -j "$(nproc)"
+ctest --preset default -j "$jobs"
 scripts/lint.sh build/default
 echo "== asan"
 scripts/build.sh asan
-ctest --preset asan -j "$(nproc)"
+ctest --preset asan -j "$jobs"
 echo "== fuzz"
 scripts/fuzz.sh 60

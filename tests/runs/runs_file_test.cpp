@@ -2,10 +2,19 @@
 #include "ModalAnswerer.h"
 #include "RunsFile.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <csignal>
+#include <filesystem>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace morvane;
 
@@ -33,6 +42,67 @@ public:
 private:
     rlimit saved_ {};
 };
+
+// Makes a folder refuse new files while it lives, to root as well: root passes the folder's
+// permission bits by CAP_DAC_OVERRIDE, which is lowered here from this thread's effective set
+// (Linux keeps capabilities per thread, and the save runs on this one) and raised again after.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString path)
+        : path_(std::move(path))
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = { saved_[0], saved_[1] };
+        lowered[0].effective &= ~(1U << CAP_DAC_OVERRIDE);
+        syscall(SYS_capset, &header_, lowered);
+    }
+    ~ReadOnlyFolder()
+    {
+        syscall(SYS_capset, &header_, saved_);
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // So that no case passes without its fault.
+    bool refusesNewFiles() const
+    {
+        QFile probe(path_ + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::NewOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString path_;
+    __user_cap_header_struct header_ { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved_[2] {};
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+}
+
+// The file of one run of 表裏.
+const QByteArray frontBack("\xEF\xBB\xBF"
+                           "Run,Number of times,Front or Back,Number of change\r\n"
+                           "1,1,表,1\r\n"
+                           "1,2,裏,0\r\n");
+
+// What the user reads when a name is longer than the 255 bytes that Linux's file systems allow.
+const QString nameTooLong(
+    QStringLiteral("The name is too long for this folder. Choose a shorter one (a Japanese "
+                   "character takes as much room as three letters)."));
 
 } // namespace
 
@@ -77,49 +147,256 @@ private slots:
     void failedSaveLeavesTheOldFile_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::addRow("disk full") << "full";
-        QTest::addRow("name is a folder") << "folder";
-        QTest::addRow("folder missing") << "missing";
+        QTest::addColumn<QString>("name"); // of the file saved, in the folder of the old one
+        QTest::addColumn<QString>("reason"); // the message's end, if not the system's words
+        QTest::addColumn<QByteArray>("old"); // the old file's content
+        const QByteArray kept("an earlier file, kept\n");
+        const QString runs = QStringLiteral("runs.csv");
+        const QString inPlaceFailed = QStringLiteral(
+            "The folder does not allow new files, so the file was written over in place, and that "
+            "failed too: The disk is full.\nIts earlier content has been put back.");
+        QTest::addRow("disk full") << "full" << runs << "The disk is full." << kept;
+        // The link to nothing that the file was to replace is put back as it was.
+        QTest::addRow("disk full, name a link to nothing") << "link full"
+                                                           << "link.csv"
+                                                           << "The disk is full." << kept;
+        QTest::addRow("name is a folder") << "folder"
+                                          << "folder.csv"
+                                          << "folder.csv is a folder." << kept;
+        QTest::addRow("folder missing") << ""
+                                        << "gone/runs.csv"
+                                        << "" << kept;
+        // A byte over the limit, in letters and in Japanese (three bytes a character).
+        QTest::addRow("name too long")
+            << "" << QString(252, u'a') + QStringLiteral(".csv") << nameTooLong << kept;
+        QTest::addRow("Japanese name too long")
+            << "" << QString(83, u'表') + QStringLiteral("abc.csv") << nameTooLong << kept;
+        QTest::addRow("new file in a read-only folder") << "read-only"
+                                                        << "new.csv"
+                                                        << "" << kept;
+        // Written in place for want of a new file, and the disk fills up on the way.
+        QTest::addRow("read-only folder and disk full")
+            << "read-only full" << runs << inPlaceFailed << kept;
+        // Only what the new content overwrote is written back: the rest, past the limit, is there.
+        QTest::addRow("read-only folder and disk full, old file past the limit")
+            << "read-only full" << runs << inPlaceFailed << QByteArray(150, 'o');
     }
     void failedSaveLeavesTheOldFile()
     {
         QFETCH(QString, failure);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QFETCH(QByteArray, old);
         test::ExtrasRig rig;
         QVERIFY(rig.play(QString(60, QChar(u'裏'))));
         QTemporaryDir dir;
-        QString path = dir.filePath(QStringLiteral("runs.csv"));
-        const QByteArray old("an earlier file, kept\n");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(old);
-        }
-        if (failure == "folder") {
-            path = dir.filePath(QStringLiteral("folder.csv"));
-            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
-        } else if (failure == "missing") {
-            path = dir.filePath(QStringLiteral("gone/runs.csv"));
-        }
-        const QStringList before
-            = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        writeFile(dir.filePath(QStringLiteral("runs.csv")), old);
+        if (failure == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        if (failure.startsWith("link"))
+            QVERIFY(QFile::link(QStringLiteral("nowhere/runs.csv"), dir.filePath(name)));
+        const QString path = dir.filePath(name);
+        const QStringList before = entries(dir.path());
 
         test::ModalAnswerer answer;
         bool saved = true;
         {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            if (failure.startsWith("read-only")) {
+                readOnly = std::make_unique<ReadOnlyFolder>(dir.path());
+                QVERIFY(readOnly->refusesNewFiles());
+            }
             std::unique_ptr<FileSizeLimit> limit;
-            if (failure == "full")
+            if (failure.endsWith("full"))
                 limit = std::make_unique<FileSizeLimit>(100);
             saved = saveRunsTo(path, rig.extras.history(), &rig.form);
         }
         QVERIFY(!saved);
-        QVERIFY2(answer.text.startsWith(QStringLiteral("The runs could not be saved to")),
+        QVERIFY2(answer.text.startsWith(QStringLiteral("The runs could not be saved to ")
+                     + QDir::toNativeSeparators(path) + QStringLiteral(":\n")),
             qPrintable(answer.text));
         // And why, in the user's words: a full disk is named as one.
-        if (failure == "full")
-            QVERIFY2(
-                answer.text.endsWith(QStringLiteral("The disk is full.")), qPrintable(answer.text));
+        if (!reason.isEmpty())
+            QVERIFY2(answer.text.endsWith(reason), qPrintable(answer.text));
         QCOMPARE(readAll(dir.filePath(QStringLiteral("runs.csv"))), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(entries(dir.path()), before);
+        if (failure.startsWith("link"))
+            QCOMPARE(std::filesystem::read_symlink(path.toStdString()).string(),
+                std::string("nowhere/runs.csv"));
+    }
+
+    // Where the folder gives no room for a new file beside the old one, or the name is a link, the
+    // runs are saved all the same, in the file the user named.
+    void savesAtTheEdges_data()
+    {
+        QTest::addColumn<QString>("edge");
+        QTest::addColumn<QString>("name"); // in the folder "here"
+        QTest::addColumn<bool>("stillALink");
+        QTest::addColumn<QStringList>("elsewhere"); // what the folder beside it holds after
+        const QString runs = QStringLiteral("runs.csv");
+        QTest::addRow("file in a read-only folder")
+            << "read-only" << runs << false << QStringList();
+        // Written over in place, then cut to its new length.
+        QTest::addRow("longer file in a read-only folder")
+            << "read-only long" << runs << false << QStringList();
+        // Not in the folder that the link names: the user never looked there.
+        QTest::addRow("link to nothing in a folder")
+            << "dangling" << runs << false << QStringList();
+        QTest::addRow("link to nothing in no folder")
+            << "dangling nowhere" << runs << false << QStringList();
+        // A link to a file still leads to it, as in every editor.
+        QTest::addRow("link to a file") << "link" << runs << true << QStringList { runs };
+        // 255 bytes, the most Linux's file systems take, saves; one more is too long (above).
+        QTest::addRow("longest name")
+            << "" << QString(83, u'表') + QStringLiteral("ab.csv") << false << QStringList();
+    }
+    void savesAtTheEdges()
+    {
+        QFETCH(QString, edge);
+        QFETCH(QString, name);
+        QFETCH(bool, stillALink);
+        QFETCH(QStringList, elsewhere);
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QStringLiteral("表裏")));
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("here"));
+        QDir(dir.path()).mkdir(QStringLiteral("elsewhere"));
+        const QString path = dir.filePath(QStringLiteral("here/") + name);
+        if (edge.startsWith("read-only"))
+            writeFile(path, edge.endsWith("long") ? QByteArray(2000, 'x') : QByteArray("old\n"));
+        if (edge == "dangling")
+            QVERIFY(QFile::link(QStringLiteral("../elsewhere/runs.csv"), path));
+        if (edge == "dangling nowhere")
+            QVERIFY(QFile::link(QStringLiteral("../gone/runs.csv"), path));
+        if (edge == "link") {
+            writeFile(dir.filePath(QStringLiteral("elsewhere/runs.csv")), "old\n");
+            QVERIFY(QFile::link(QStringLiteral("../elsewhere/runs.csv"), path));
+        }
+
+        test::ModalAnswerer answer;
+        bool saved = false;
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            if (edge.startsWith("read-only")) {
+                readOnly = std::make_unique<ReadOnlyFolder>(dir.filePath(QStringLiteral("here")));
+                QVERIFY(readOnly->refusesNewFiles());
+            }
+            saved = saveRunsTo(path, rig.extras.history(), &rig.form);
+        }
+        QVERIFY2(saved, qPrintable(answer.text));
+        QCOMPARE(answer.text, QString());
+        QCOMPARE(readAll(path), frontBack);
+        QCOMPARE(QFileInfo(path).isSymLink(), stillALink);
+        QCOMPARE(entries(dir.filePath(QStringLiteral("here"))), QStringList { name });
+        QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), elsewhere);
+    }
+
+    // The user reads the messages in Japanese, with Japanese punctuation.
+    void saysWhyInJapanese_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("written in place, and the disk full")
+            << "read-only full"
+            << "runs.csv"
+            << QStringLiteral(
+                   "このフォルダには新しいファイルを作れないため、ファイルにそのまま上書き"
+                   "しようとしましたが、それもできませんでした：ディスクがいっぱいです。\n"
+                   "元の内容に戻してあります。");
+        QTest::addRow("name too long")
+            << "" << QString(300, u'a')
+            << QStringLiteral("名前が長すぎて、このフォルダには保存できません。短い名前にしてくだ"
+                              "さい（日本語の文字は英字3文字分の長さになります）。");
+    }
+    void saysWhyInJapanese()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTranslator japanese;
+        QVERIFY(japanese.load(QStringLiteral(":/i18n/morvane_ja.qm")));
+        QCoreApplication::installTranslator(&japanese);
+        const auto untranslate
+            = qScopeGuard([&] { QCoreApplication::removeTranslator(&japanese); });
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QString(60, QChar(u'裏'))));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        writeFile(dir.filePath(QStringLiteral("runs.csv")), "old\n");
+        test::ModalAnswerer answer;
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            std::unique_ptr<FileSizeLimit> limit;
+            if (failure == "read-only full") {
+                readOnly = std::make_unique<ReadOnlyFolder>(dir.path());
+                QVERIFY(readOnly->refusesNewFiles());
+                limit = std::make_unique<FileSizeLimit>(100);
+            }
+            QVERIFY(!saveRunsTo(path, rig.extras.history(), &rig.form));
+        }
+        QCOMPARE(
+            answer.text, QStringLiteral("実験を %1 に保存できませんでした：\n").arg(path) + reason);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("runs.csv"))), QByteArray("old\n"));
+    }
+
+    // Qt's dialog greys out Save for a name over the file system's limit and counts characters,
+    // not bytes; here Save stays ready, says why the name cannot be, and keeps the dialog open.
+    void tooLongNameInTheDialogGetsAMessage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("letters") << QString(300, u'a') + QStringLiteral(".csv");
+        QTest::addRow("Japanese, few characters") << QString(100, u'表') + QStringLiteral(".csv");
+    }
+    void tooLongNameInTheDialogGetsAMessage()
+    {
+        QFETCH(QString, name);
+        test::ExtrasRig rig;
+        QVERIFY(rig.play(QStringLiteral("表裏")));
+        QTemporaryDir dir;
+        test::ModalAnswerer answer;
+        bool typed = false;
+        bool clicked = false;
+        bool saveReady = false;
+        bool shortened = false;
+        bool clickedAgain = false;
+        int waited = 0;
+        QString message;
+        const auto click = [](QAbstractButton* button) {
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        };
+        answer.answerDialog = [&](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QAbstractButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+            if (!edit || !save || ++waited > 300) {
+                dialog->reject();
+            } else if (!typed) {
+                static_cast<QFileDialog*>(dialog)->setDirectory(dir.path());
+                edit->setText(name);
+                saveReady = save->isEnabled(); // at once, not only by the time of the click
+                typed = true;
+            } else if (!clicked) {
+                saveReady = saveReady && save->isEnabled();
+                clicked = true;
+                click(save);
+            } else if (answer.text.isEmpty()) {
+                // The message is still to come.
+            } else if (!shortened) {
+                message = answer.text;
+                edit->setText(QStringLiteral("short.csv"));
+                shortened = true;
+            } else if (!clickedAgain) {
+                clickedAgain = true;
+                click(save);
+            }
+        };
+        const bool saved = saveRuns(rig.extras.history(), &rig.form);
+        QVERIFY(saveReady);
+        QCOMPARE(message, nameTooLong);
+        QVERIFY(saved);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("short.csv"))), frontBack);
+        QCOMPARE(entries(dir.path()), QStringList { QStringLiteral("short.csv") });
     }
 };
 

@@ -403,6 +403,22 @@ Options:
         <translation>印刷できません：
 %1</translation>
     </message>
+    <message>
+        <source>The folder does not allow new files, so the file was written over in place, and that failed too: %1
+Its earlier content has been put back.</source>
+        <translation>このフォルダには新しいファイルを作れないため、ファイルにそのまま上書きしようとしましたが、それもできませんでした：%1
+元の内容に戻してあります。</translation>
+    </message>
+    <message>
+        <source>The folder does not allow new files, so the file was written over in place, and that failed too: %1
+Its earlier content could not be put back, and the file may be incomplete.</source>
+        <translation>このフォルダには新しいファイルを作れないため、ファイルにそのまま上書きしようとしましたが、それもできませんでした：%1
+元の内容に戻せなかったため、ファイルが不完全になっているおそれがあります。</translation>
+    </message>
+    <message>
+        <source>The name is too long for this folder. Choose a shorter one (a Japanese character takes as much room as three letters).</source>
+        <translation>名前が長すぎて、このフォルダには保存できません。短い名前にしてください（日本語の文字は英字3文字分の長さになります）。</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

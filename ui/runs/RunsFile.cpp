@@ -2,15 +2,23 @@
 
 #include "RunsCsv.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace morvane {
 
@@ -20,6 +28,158 @@ std::string word(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text).toStdString();
 }
+
+// Qt counts a write cut short by a full disk or a size limit as done; and where it does fail the
+// write, it names no reason ("Unknown error"), so the system's, `cause`, is asked for.
+QString writeFailure(const QFileDevice& file, int cause)
+{
+    return file.error() == QFileDevice::NoError || cause == ENOSPC || cause == EFBIG
+            || cause == EDQUOT
+        ? QCoreApplication::translate("Runs", "The disk is full.")
+        : file.errorString();
+}
+
+// Whether `path`'s name is longer than the file system holding its folder allows; false when the
+// folder cannot say (a missing one is the save's to report). A name's bytes are what count: one
+// Japanese character takes three.
+bool nameTooLong(const QString& path)
+{
+    const QFileInfo info(path);
+    const long limit = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    return limit > 0 && QFile::encodeName(info.fileName()).size() > limit;
+}
+
+QString nameTooLongText()
+{
+    return QCoreApplication::translate("Runs",
+        "The name is too long for this folder. Choose a shorter one (a Japanese character takes "
+        "as much room as three letters).");
+}
+
+// Through a temporary file beside `path` that replaces it only once complete. `besideRefused`
+// tells that the temporary file could not even be made there (a folder that takes no new file).
+bool writeReplacing(
+    const QString& path, const QByteArray& bytes, QString& error, bool& besideRefused)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        besideRefused = file.error() == QFileDevice::OpenError;
+        error = file.errorString();
+        return false;
+    }
+    // The temporary file's size is checked before it may replace the old one.
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        error = writeFailure(file, errno);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Over the file itself, for a file that cannot be replaced: its old content is read whole first,
+// and what the new content overwrote is written back if the new content does not fit. QSaveFile's
+// own direct-write fallback would empty the file before a byte of the new content is known to fit.
+bool writeInPlace(const QString& path, const QByteArray& bytes, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray old = file.readAll();
+    if (old.size() != file.size()) {
+        error = file.errorString();
+        return false;
+    }
+    errno = 0;
+    const qint64 written = file.seek(0) ? file.write(bytes) : -1;
+    if (written == bytes.size() && file.resize(bytes.size()))
+        return true;
+    const QString reason = writeFailure(file, errno);
+    // Bytes the new content never reached are still the old ones; rewriting only the others
+    // needs no more room than they already take.
+    const QByteArray overwritten = old.left(qMax(written, qint64(0)));
+    const bool restored
+        = file.seek(0) && file.write(overwritten) == overwritten.size() && file.resize(old.size());
+    error = restored
+        ? QCoreApplication::translate("Runs",
+            "The folder does not allow new files, so the file was written over in place, and "
+            "that failed too: %1\nIts earlier content has been put back.")
+              .arg(reason)
+        : QCoreApplication::translate("Runs",
+            "The folder does not allow new files, so the file was written over in place, and "
+            "that failed too: %1\nIts earlier content could not be put back, and the file may "
+            "be incomplete.")
+              .arg(reason);
+    return false;
+}
+
+// A link to nothing is replaced by the file, in the folder where the user saw its name: creating
+// its target instead would put the runs where the user never looked, perhaps in a folder of
+// someone else's choosing. If the save fails, the link is put back as it was.
+bool replaceDanglingLink(const QString& path, const QByteArray& bytes, QString& error)
+{
+    const std::filesystem::path link = QFileInfo(path).filesystemFilePath();
+    std::error_code failure;
+    const std::filesystem::path target = std::filesystem::read_symlink(link, failure);
+    if (!failure)
+        std::filesystem::remove(link, failure);
+    if (failure) {
+        error = QString::fromLocal8Bit(failure.message());
+        return false;
+    }
+    bool besideRefused = false;
+    if (writeReplacing(path, bytes, error, besideRefused))
+        return true;
+    std::filesystem::create_symlink(target, link, failure);
+    return false;
+}
+
+// The file dialog, but a name too long for the folder is answered with a message, the dialog
+// staying open to shorten it. Qt's own dialog greys out Save for it without a word, and counts
+// UTF-16 characters, not bytes, so that a Japanese name too long passes it. Only where Qt's
+// widgets are used: a native dialog is left to itself, and the save names the fault.
+class RunsFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (!save_ || !nameTooLong(selectedFiles().value(0))) {
+            QFileDialog::accept();
+            return;
+        }
+        QMessageBox::warning(this, windowTitle(), nameTooLongText());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            buttons && !save_) {
+            save_ = buttons->button(QDialogButtonBox::Save);
+            if (save_)
+                save_->installEventFilter(this);
+        }
+        QFileDialog::showEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == save_ && event->type() == QEvent::EnabledChange && !save_->isEnabled()
+            && nameTooLong(selectedFiles().value(0)))
+            save_->setEnabled(true);
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractButton> save_;
+};
 
 } // namespace
 
@@ -45,33 +205,23 @@ QString defaultRunsFilePath()
 
 bool writeRunsFile(const QString& path, const QByteArray& bytes, QString& error)
 {
-    if (QFileInfo(path).isDir()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
         error = QCoreApplication::translate("Runs", "%1 is a folder.").arg(path);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+    if (nameTooLong(path)) {
+        error = nameTooLongText();
         return false;
     }
-    // Qt counts a write cut short by a full disk or a size limit as done, so the temporary file's
-    // size is checked before it may replace the old one; and where it does fail the write, it
-    // names no reason ("Unknown error"), so the system's is asked for.
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        const int cause = errno;
-        error = file.error() == QFileDevice::NoError || cause == ENOSPC || cause == EFBIG
-                || cause == EDQUOT
-            ? QCoreApplication::translate("Runs", "The disk is full.")
-            : file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    if (info.isSymLink() && !info.exists())
+        return replaceDanglingLink(path, bytes, error);
+    bool besideRefused = false;
+    if (writeReplacing(path, bytes, error, besideRefused))
+        return true;
+    // A writable file in a folder that takes no new file is written in place; never after any
+    // other failure, since only the replacing write leaves the old file whole whatever happens.
+    return besideRefused && info.isFile() && writeInPlace(path, bytes, error);
 }
 
 bool saveRunsTo(const QString& path, const RunHistory& history, QWidget* parent)
@@ -90,12 +240,12 @@ bool saveRunsTo(const QString& path, const RunHistory& history, QWidget* parent)
 
 bool saveRuns(const RunHistory& history, QWidget* parent)
 {
-    const QString path
-        = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Runs", "Save the runs"),
-            defaultRunsFilePath(), QCoreApplication::translate("Runs", "CSV files (*.csv)"));
-    if (path.isEmpty())
+    RunsFileDialog dialog(parent, QCoreApplication::translate("Runs", "Save the runs"),
+        defaultRunsFilePath(), QCoreApplication::translate("Runs", "CSV files (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    return saveRunsTo(path, history, parent);
+    return saveRunsTo(dialog.selectedFiles().constFirst(), history, parent);
 }
 
 } // namespace morvane
