@@ -1,6 +1,7 @@
 #include "CoinPicture.h"
 #include "Fonts.h"
 #include "Form1.h"
+#include "Pictures.h"
 #include "ScriptedRandom.h"
 #include "StartupEnvironment.h"
 #include "TallyTable.h"

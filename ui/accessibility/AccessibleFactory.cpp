@@ -2,12 +2,14 @@
 
 #include "CoinPicture.h"
 #include "CoinPictureAccessible.h"
+#include "CopyNotice.h"
 #include "HelpCanvas.h"
 #include "HelpCanvasAccessible.h"
-#include "TallyCellAccessible.h"
 #include "TallyTable.h"
+#include "TallyTableAccessible.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 
 namespace morvane {
 
@@ -21,6 +23,9 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
         return new CoinPictureAccessible(static_cast<CoinPicture*>(object));
     if (className == QLatin1String(HelpCanvas::staticMetaObject.className()))
         return new HelpCanvasAccessible(static_cast<HelpCanvas*>(object));
+    // A notice is read out when its name changes, as a notification is.
+    if (className == QLatin1String(CopyNotice::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     return nullptr;
 }
 

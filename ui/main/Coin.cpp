@@ -2,6 +2,7 @@
 
 #include "CoinPicture.h"
 #include "Form1Layout.h"
+#include "Pictures.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

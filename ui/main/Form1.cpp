@@ -6,6 +6,7 @@
 #include "Fonts.h"
 #include "Form1Layout.h"
 #include "Form2.h"
+#include "Pictures.h"
 #include "RunCopy.h"
 #include "ScaleToFit.h"
 #include "SwitchOrders.h"
