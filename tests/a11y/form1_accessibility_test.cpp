@@ -1,3 +1,4 @@
+#include "CopyNotice.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Form2.h"
@@ -372,6 +373,22 @@ private slots:
         static_cast<HelpCanvas*>(canvas)->print(QStringLiteral("one more line"));
         QCoreApplication::processEvents();
         QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 2);
+    }
+
+    // A copy is confirmed aloud: the notice is a notification whose name, the words it shows,
+    // goes out with an alert, so that a screen reader reads it at once.
+    void copyNoticeIsReadAsANotification()
+    {
+        if (!ActiveClient::available())
+            QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
+        CopyNotice notice(form_.get());
+        ActiveClient client;
+        notice.showNotice(QStringLiteral("Copied 3 tosses"));
+        QAccessibleInterface* read = iface(&notice);
+        QCOMPARE(read->role(), QAccessible::Notification);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Copied 3 tosses"));
+        QCOMPARE(lastNameHeard(read), QStringLiteral("Copied 3 tosses"));
+        QCOMPARE(countHeard(read, QAccessible::Alert), 1);
     }
 
 private:
