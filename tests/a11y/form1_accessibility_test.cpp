@@ -1,13 +1,13 @@
-#include "CopyNotice.h"
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "HangGuard.h"
-#include "HelpCanvas.h"
-#include "HelpText.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
-#include "TallyTable.h"
+#include "common/CopyNotice.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpText.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QAccessible>
 #include <QPushButton>

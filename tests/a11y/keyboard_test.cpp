@@ -1,8 +1,8 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QPushButton>
 #include <QtTest>

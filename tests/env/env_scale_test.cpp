@@ -1,6 +1,6 @@
-#include "Fonts.h"
-#include "Form1.h"
 #include "ShownForm1.h"
+#include "common/Fonts.h"
+#include "main/Form1.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -1,6 +1,3 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "MMControl.h"
 #include "RandomSource.h"
 #include "ShownForm1.h"
@@ -8,6 +5,9 @@
 #include "StalledReads.h"
 #include "TimeOfDay.h"
 #include "ToneFile.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

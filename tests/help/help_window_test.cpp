@@ -1,7 +1,7 @@
-#include "Fonts.h"
-#include "Form2.h"
-#include "HelpCanvas.h"
-#include "HelpText.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpText.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "Form2.h"
-#include "HelpCanvas.h"
-#include "HelpText.h"
 #include "ShownForm1.h"
 #include "Translation.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpText.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "CopyNotice.h"
 #include "ExtrasRig.h"
-#include "Form2.h"
-#include "HelpText.h"
-#include "RunsWindow.h"
+#include "common/CopyNotice.h"
+#include "help/Form2.h"
+#include "help/HelpText.h"
+#include "runs/RunsWindow.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>

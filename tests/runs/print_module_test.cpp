@@ -1,6 +1,6 @@
 #include "ExtrasRig.h"
 #include "ModalAnswerer.h"
-#include "Modules.h"
+#include "common/Modules.h"
 
 #include <QComboBox>
 #include <QFile>

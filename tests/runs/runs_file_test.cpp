@@ -1,6 +1,6 @@
 #include "ExtrasRig.h"
 #include "ModalAnswerer.h"
-#include "RunsFile.h"
+#include "runs/RunsFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

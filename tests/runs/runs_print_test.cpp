@@ -1,6 +1,6 @@
 #include "ExtrasRig.h"
-#include "PrintModule.h"
-#include "RunsPage.h"
+#include "runs/PrintModule.h"
+#include "runs/RunsPage.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "BalanceChart.h"
 #include "ExtrasRig.h"
-#include "LowestHistogram.h"
 #include "ModalAnswerer.h"
-#include "RunsWindow.h"
+#include "runs/BalanceChart.h"
+#include "runs/LowestHistogram.h"
+#include "runs/RunsWindow.h"
 
 #include <QPaintEvent>
 #include <QPushButton>

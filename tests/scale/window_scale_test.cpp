@@ -1,10 +1,10 @@
-#include "CommandButton.h"
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "HelpCanvas.h"
 #include "ScaleProbe.h"
 #include "ShownForm1.h"
+#include "common/CommandButton.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "main/Form1.h"
 
 #include <QAccessible>
 #include <QLabel>

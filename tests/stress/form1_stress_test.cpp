@@ -1,10 +1,10 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ReferenceModel.h"
 #include "ScriptedRandom.h"
-#include "SwitchedTimer.h"
-#include "TallyTable.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
+#include "main/SwitchedTimer.h"
+#include "main/TallyTable.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "Fonts.h"
-#include "Form2.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
 
 #include <QApplication>
 #include <QFontDatabase>

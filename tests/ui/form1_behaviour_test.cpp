@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
-#include "SwitchedTimer.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
+#include "main/SwitchedTimer.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

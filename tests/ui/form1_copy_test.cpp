@@ -1,6 +1,6 @@
-#include "Form1.h"
-#include "Form2.h"
 #include "ShownForm1.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QClipboard>
 #include <QtTest>

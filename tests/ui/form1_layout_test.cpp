@@ -1,7 +1,7 @@
-#include "Fonts.h"
-#include "Form1.h"
 #include "ShownForm1.h"
-#include "TallyTable.h"
+#include "common/Fonts.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QFontInfo>
 #include <QLabel>

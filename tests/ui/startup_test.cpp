@@ -1,10 +1,10 @@
-#include "CoinPicture.h"
-#include "Fonts.h"
-#include "Form1.h"
-#include "Pictures.h"
 #include "ScriptedRandom.h"
 #include "StartupEnvironment.h"
-#include "TallyTable.h"
+#include "common/Fonts.h"
+#include "common/Pictures.h"
+#include "main/CoinPicture.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "AccessibleFactory.h"
+#include "accessibility/AccessibleFactory.h"
 
-#include "CoinPicture.h"
-#include "CoinPictureAccessible.h"
-#include "CopyNotice.h"
-#include "HelpCanvas.h"
-#include "HelpCanvasAccessible.h"
-#include "TallyTable.h"
-#include "TallyTableAccessible.h"
+#include "accessibility/CoinPictureAccessible.h"
+#include "accessibility/HelpCanvasAccessible.h"
+#include "accessibility/TallyTableAccessible.h"
+#include "common/CopyNotice.h"
+#include "help/HelpCanvas.h"
+#include "main/CoinPicture.h"
+#include "main/TallyTable.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
-#include "TallyCellAccessible.h"
+#include "accessibility/TallyCellAccessible.h"
 
-#include "TallyTable.h"
+#include "main/TallyTable.h"
 
 #include <QWidget>
 #include <QWindow>

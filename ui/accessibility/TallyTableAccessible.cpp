@@ -1,7 +1,7 @@
-#include "TallyTableAccessible.h"
+#include "accessibility/TallyTableAccessible.h"
 
-#include "TallyCellAccessible.h"
-#include "TallyTable.h"
+#include "accessibility/TallyCellAccessible.h"
+#include "main/TallyTable.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "CopyNotice.h"
+#include "common/CopyNotice.h"
 
 #include <QAccessible>
 #include <QTimer>

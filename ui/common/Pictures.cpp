@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "common/Pictures.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "CoinPicture.h"
+#include "main/CoinPicture.h"
 
 #include <QAccessible>
 #include <QPainter>

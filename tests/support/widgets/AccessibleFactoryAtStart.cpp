@@ -1,6 +1,6 @@
 // Linked into every widget test: the accessible interfaces registered as the program registers
 // them at start, before the first widget is built.
-#include "AccessibleFactory.h"
+#include "accessibility/AccessibleFactory.h"
 
 #include <QCoreApplication>
 

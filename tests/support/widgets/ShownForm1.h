@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Fonts.h"
-#include "Form1.h"
 #include "ScriptedRandom.h"
-#include "TallyTable.h"
 #include "VirtualClock.h"
+#include "common/Fonts.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QAccessible>
 #include <QLabel>
