@@ -1,8 +1,8 @@
 #include "HangGuard.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
 #include "common/CopyNotice.h"
-#include "common/Fonts.h"
 #include "help/Form2.h"
 #include "help/HelpCanvas.h"
 #include "help/HelpText.h"
@@ -99,8 +99,6 @@ class Form1AccessibilityTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init() { openForm1(); }
     void cleanup() { closeForm1(); }
 
@@ -402,5 +400,5 @@ private:
     }
 };
 
-QTEST_MAIN(Form1AccessibilityTest)
+MORVANE_TEST_MAIN(Form1AccessibilityTest)
 #include "form1_accessibility_test.moc"

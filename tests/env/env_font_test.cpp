@@ -1,5 +1,5 @@
 #include "ScriptedRandom.h"
-#include "common/Fonts.h"
+#include "WidgetTestMain.h"
 #include "main/Form1.h"
 #include "main/TallyTable.h"
 
@@ -16,8 +16,6 @@ class EnvFontTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void everyTextResolvesAJapaneseFace_data()
     {
         QTest::addColumn<QString>("widget");
@@ -49,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnvFontTest)
+MORVANE_TEST_MAIN(EnvFontTest)
 #include "env_font_test.moc"

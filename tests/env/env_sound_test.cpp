@@ -5,7 +5,7 @@
 #include "StalledReads.h"
 #include "TimeOfDay.h"
 #include "ToneFile.h"
-#include "common/Fonts.h"
+#include "WidgetTestMain.h"
 #include "help/Form2.h"
 #include "main/Form1.h"
 
@@ -51,7 +51,6 @@ class EnvSoundTest : public QObject {
 private slots:
     void initTestCase()
     {
-        installFontSubstitutes();
         QVERIFY(folder_.isValid());
         fs::current_path(folder_.path().toStdString());
     }
@@ -116,5 +115,5 @@ private:
     QTemporaryDir folder_;
 };
 
-QTEST_MAIN(EnvSoundTest)
+MORVANE_TEST_MAIN(EnvSoundTest)
 #include "env_sound_test.moc"

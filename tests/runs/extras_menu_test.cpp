@@ -1,4 +1,5 @@
 #include "ExtrasRig.h"
+#include "WidgetTestMain.h"
 #include "common/CopyNotice.h"
 #include "help/Form2.h"
 #include "help/HelpText.h"
@@ -62,8 +63,6 @@ class ExtrasMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void cleanup()
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -271,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExtrasMenuTest)
+MORVANE_TEST_MAIN(ExtrasMenuTest)
 #include "extras_menu_test.moc"

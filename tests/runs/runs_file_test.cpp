@@ -1,5 +1,6 @@
 #include "ExtrasRig.h"
 #include "ModalAnswerer.h"
+#include "WidgetTestMain.h"
 #include "runs/RunsFile.h"
 
 #include <QTemporaryDir>
@@ -40,8 +41,6 @@ class RunsFileTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     // The file holds every kept run and the current one, whole, as a spreadsheet reads it.
     void savesTheKeptRunsAndTheCurrentOne()
     {
@@ -123,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunsFileTest)
+MORVANE_TEST_MAIN(RunsFileTest)
 #include "runs_file_test.moc"

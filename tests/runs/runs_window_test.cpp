@@ -1,5 +1,6 @@
 #include "ExtrasRig.h"
 #include "ModalAnswerer.h"
+#include "WidgetTestMain.h"
 #include "runs/BalanceChart.h"
 #include "runs/LowestHistogram.h"
 #include "runs/RunsWindow.h"
@@ -46,7 +47,6 @@ class RunsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
     // A painter left with a state saved, or used outside a paint, says so only as a warning.
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^QPainter"))); }
 
@@ -262,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunsWindowTest)
+MORVANE_TEST_MAIN(RunsWindowTest)
 #include "runs_window_test.moc"

@@ -1,7 +1,7 @@
 #include "ScaleProbe.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
 #include "common/CommandButton.h"
-#include "common/Fonts.h"
 #include "help/Form2.h"
 #include "help/HelpCanvas.h"
 #include "main/Form1.h"
@@ -108,7 +108,6 @@ private:
 
 void WindowScaleTest::initTestCase()
 {
-    installFontSubstitutes();
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
     const auto captions = [](Form1& form) {
         form.setLabmeForeColor(1, lightBlue);
@@ -516,5 +515,5 @@ void WindowScaleTest::cleanupTestCase()
     closeForm1();
 }
 
-QTEST_MAIN(WindowScaleTest)
+MORVANE_TEST_MAIN(WindowScaleTest)
 #include "window_scale_test.moc"

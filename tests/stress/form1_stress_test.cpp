@@ -1,6 +1,6 @@
 #include "ReferenceModel.h"
 #include "ScriptedRandom.h"
-#include "common/Fonts.h"
+#include "WidgetTestMain.h"
 #include "help/Form2.h"
 #include "main/Form1.h"
 #include "main/SwitchedTimer.h"
@@ -84,8 +84,6 @@ class Form1StressTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void randomUseKeepsTheTablesAndTheTally()
     {
         const quint32 seed = seedFromEnvironment();
@@ -319,5 +317,5 @@ private:
     int tosses_ = 0;
 };
 
-QTEST_MAIN(Form1StressTest)
+MORVANE_TEST_MAIN(Form1StressTest)
 #include "form1_stress_test.moc"

@@ -1,6 +1,6 @@
 #include "ScriptedRandom.h"
 #include "StartupEnvironment.h"
-#include "common/Fonts.h"
+#include "WidgetTestMain.h"
 #include "common/Pictures.h"
 #include "main/CoinPicture.h"
 #include "main/Form1.h"
@@ -110,11 +110,7 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
-    }
+    void initTestCase() { form_ = std::make_unique<Form1>(cues_, random_, clock_); }
 
     void noImagePluginIsLoaded()
     {
@@ -314,5 +310,5 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-QTEST_MAIN(StartupTest)
+MORVANE_TEST_MAIN(StartupTest)
 #include "startup_test.moc"

@@ -2,7 +2,6 @@
 
 #include "ScriptedRandom.h"
 #include "VirtualClock.h"
-#include "common/Fonts.h"
 #include "main/Form1.h"
 #include "main/TallyTable.h"
 
