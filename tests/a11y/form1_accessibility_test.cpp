@@ -173,6 +173,9 @@ private slots:
         }
         QCOMPARE(pane->child(-1), nullptr);
         QCOMPARE(pane->child(pane->childCount()), nullptr);
+        // Nor is a button beside the table, or nothing at all, one of its children.
+        QCOMPARE(pane->indexOfChild(iface(button("Command2"))), -1);
+        QCOMPARE(pane->indexOfChild(nullptr), -1);
         QCOMPARE(
             accessible("Label19")->text(QAccessible::Name), QStringLiteral("Number of times "));
         QCOMPARE(accessible("Label19")->text(QAccessible::Description), QString());
