@@ -1,7 +1,7 @@
 #include "ModuleMediaControl.h"
 
-#include "Modules.h"
 #include "SoundModuleEntry.h"
+#include "common/Modules.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "Startup.h"
 
-#include "AccessibleFactory.h"
 #include "CommandLine.h"
-#include "Fonts.h"
 #include "StartupEnvironment.h"
 #include "Translation.h"
+#include "accessibility/AccessibleFactory.h"
+#include "common/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Extras.h"
-#include "Form1.h"
 #include "ModuleMediaControl.h"
 #include "RandomSource.h"
 #include "SoundCues.h"
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
+#include "main/Form1.h"
+#include "menu/Extras.h"
 
 #include <QString>
 #include <memory>

@@ -12,7 +12,7 @@ bool installTranslations(QCoreApplication& app)
     // As with gettext, the C locale means untranslated, whatever LANGUAGE lists.
     if (QLocale().language() == QLocale::C)
         return false;
-    // Compiled from ui/i18n/morvane_<language>.ts and embedded under :/i18n.
+    // Compiled from translations/morvane_<language>.ts and embedded under :/i18n.
     auto* program = new QTranslator(&app);
     if (!program->load(
             QLocale(), QStringLiteral("morvane"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {

@@ -1,7 +1,7 @@
 #include "RepaintFloor.h"
 
-#include "Form1Layout.h"
 #include "RunTimers.h"
+#include "main/Form1Layout.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "RhythmForm.h"
 
-#include "CoinPicture.h"
+#include "main/CoinPicture.h"
 
 #include <QEvent>
 #include <QLabel>

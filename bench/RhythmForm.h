@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form1.h"
 #include "ProcessStats.h"
+#include "main/Form1.h"
 
 #include <cstdint>
 #include <functional>

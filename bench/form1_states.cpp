@@ -3,13 +3,13 @@
 // The user's language applies as in the program (LANG=ja_JP.UTF-8 for Japanese); the help
 // window is saved after the run, and the main window grown to two larger sizes last.
 // Usage: form1_states OUTPUT_FOLDER   (on xcb the pictures are read back from the screen)
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "RandomSource.h"
 #include "SilentCues.h"
 #include "TimeOfDay.h"
 #include "Translation.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QApplication>
 #include <QDir>

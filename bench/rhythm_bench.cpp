@@ -6,8 +6,6 @@
 //        [--floor-ms MS] [--header] [--extras | --runs-window]
 // --extras adds the menu and the kept runs as the program has them, --runs-window also opens
 // the runs window, which then follows every toss.
-#include "Extras.h"
-#include "Fonts.h"
 #include "RandomSource.h"
 #include "RepaintFloor.h"
 #include "RhythmForm.h"
@@ -15,6 +13,8 @@
 #include "Summary.h"
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
+#include "common/Fonts.h"
+#include "menu/Extras.h"
 
 #include <QApplication>
 #include <QTest>

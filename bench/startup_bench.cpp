@@ -11,10 +11,6 @@
 // callgrind_annotate.
 // Usage: startup_bench [--starts N] [--no-environment] [--no-instructions]
 //        startup_bench --instructions [--keep DIR] [--no-environment]
-#include "AccessibleFactory.h"
-#include "Extras.h"
-#include "Fonts.h"
-#include "Form1.h"
 #include "ProcessStats.h"
 #include "RandomSource.h"
 #include "SilentCues.h"
@@ -22,6 +18,10 @@
 #include "Summary.h"
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
+#include "accessibility/AccessibleFactory.h"
+#include "common/Fonts.h"
+#include "main/Form1.h"
+#include "menu/Extras.h"
 
 #include <QApplication>
 #include <QEvent>

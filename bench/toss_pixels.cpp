@@ -5,9 +5,9 @@
 // left for later would show, so each run prints it beside the median of the other 99.
 // Usage: toss_pixels PROGRAM [--runs N] [--label TEXT]   (needs DISPLAY, xdotool)
 #include "Experiment.h"
-#include "Form1Layout.h"
 #include "ProcessStats.h"
 #include "Summary.h"
+#include "main/Form1Layout.h"
 
 #include <xcb/xcb.h>
 

@@ -1,12 +1,13 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "HangGuard.h"
-#include "HelpCanvas.h"
-#include "HelpText.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
-#include "TallyTable.h"
+#include "WidgetTestMain.h"
+#include "common/CopyNotice.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpText.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -98,8 +99,6 @@ class Form1AccessibilityTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init() { openForm1(); }
     void cleanup() { closeForm1(); }
 
@@ -174,6 +173,9 @@ private slots:
         }
         QCOMPARE(pane->child(-1), nullptr);
         QCOMPARE(pane->child(pane->childCount()), nullptr);
+        // Nor is a button beside the table, or nothing at all, one of its children.
+        QCOMPARE(pane->indexOfChild(iface(button("Command2"))), -1);
+        QCOMPARE(pane->indexOfChild(nullptr), -1);
         QCOMPARE(
             accessible("Label19")->text(QAccessible::Name), QStringLiteral("Number of times "));
         QCOMPARE(accessible("Label19")->text(QAccessible::Description), QString());
@@ -374,6 +376,22 @@ private slots:
         QCOMPARE(countHeard(iface(canvas), QAccessible::TextUpdated), 2);
     }
 
+    // A copy is confirmed aloud: the notice is a notification whose name, the words it shows,
+    // goes out with an alert, so that a screen reader reads it at once.
+    void copyNoticeIsReadAsANotification()
+    {
+        if (!ActiveClient::available())
+            QSKIP("needs Qt's platform accessibility headers (qt6-base-private-dev)");
+        CopyNotice notice(form_.get());
+        ActiveClient client;
+        notice.showNotice(QStringLiteral("Copied 3 tosses"));
+        QAccessibleInterface* read = iface(&notice);
+        QCOMPARE(read->role(), QAccessible::Notification);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Copied 3 tosses"));
+        QCOMPARE(lastNameHeard(read), QStringLiteral("Copied 3 tosses"));
+        QCOMPARE(countHeard(read, QAccessible::Alert), 1);
+    }
+
 private:
     QString nameOf(const char* name) { return accessible(name)->text(QAccessible::Name); }
     void setCaption(bool face, int k, const QString& caption)
@@ -385,5 +403,5 @@ private:
     }
 };
 
-QTEST_MAIN(Form1AccessibilityTest)
+MORVANE_TEST_MAIN(Form1AccessibilityTest)
 #include "form1_accessibility_test.moc"

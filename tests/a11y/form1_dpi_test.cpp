@@ -1,8 +1,8 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "HangGuard.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -52,7 +52,6 @@ class Form1DpiTest : public QObject, protected test::ShownForm1 {
 private slots:
     void initTestCase()
     {
-        installFontSubstitutes();
         {
             // A search for a denser drawing that never ends would otherwise show only as CTest's
             // timeout.
@@ -275,5 +274,5 @@ private:
     qreal scale_ = 1;
 };
 
-QTEST_MAIN(Form1DpiTest)
+MORVANE_TEST_MAIN(Form1DpiTest)
 #include "form1_dpi_test.moc"

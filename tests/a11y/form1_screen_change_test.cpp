@@ -1,6 +1,6 @@
-#include "Fonts.h"
-#include "Form1.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "main/Form1.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -14,11 +14,7 @@ class Form1ScreenChangeTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        QCOMPARE(QGuiApplication::screens().size(), 2);
-    }
+    void initTestCase() { QCOMPARE(QGuiApplication::screens().size(), 2); }
 
     void movingScreensRedrawsTheCoins_data()
     {
@@ -63,5 +59,5 @@ private:
     }
 };
 
-QTEST_MAIN(Form1ScreenChangeTest)
+MORVANE_TEST_MAIN(Form1ScreenChangeTest)
 #include "form1_screen_change_test.moc"

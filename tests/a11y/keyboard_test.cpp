@@ -1,8 +1,8 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -23,8 +23,6 @@ class KeyboardTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init() { openForm1(); }
     void cleanup() { closeForm1(); }
 
@@ -90,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+MORVANE_TEST_MAIN(KeyboardTest)
 #include "keyboard_test.moc"

@@ -1,7 +1,7 @@
-#include "Fonts.h"
-#include "Form1.h"
 #include "ScriptedRandom.h"
-#include "TallyTable.h"
+#include "WidgetTestMain.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -16,8 +16,6 @@ class EnvFontTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void everyTextResolvesAJapaneseFace_data()
     {
         QTest::addColumn<QString>("widget");
@@ -49,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnvFontTest)
+MORVANE_TEST_MAIN(EnvFontTest)
 #include "env_font_test.moc"

@@ -1,6 +1,6 @@
-#include "Fonts.h"
-#include "Form1.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "main/Form1.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -15,7 +15,6 @@ class EnvScaleTest : public QObject, protected test::ShownForm1 {
 private slots:
     void initTestCase()
     {
-        installFontSubstitutes();
         QVERIFY(tryOpenForm1(test::Timers::Real, test::Shown::Exposed));
         QCOMPARE(form_->devicePixelRatioF(), 2.0);
     }
@@ -52,5 +51,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnvScaleTest)
+MORVANE_TEST_MAIN(EnvScaleTest)
 #include "env_scale_test.moc"

@@ -1,6 +1,3 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "MMControl.h"
 #include "RandomSource.h"
 #include "ShownForm1.h"
@@ -8,6 +5,9 @@
 #include "StalledReads.h"
 #include "TimeOfDay.h"
 #include "ToneFile.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -51,7 +51,6 @@ class EnvSoundTest : public QObject {
 private slots:
     void initTestCase()
     {
-        installFontSubstitutes();
         QVERIFY(folder_.isValid());
         fs::current_path(folder_.path().toStdString());
     }
@@ -116,5 +115,5 @@ private:
     QTemporaryDir folder_;
 };
 
-QTEST_MAIN(EnvSoundTest)
+MORVANE_TEST_MAIN(EnvSoundTest)
 #include "env_sound_test.moc"

@@ -4,10 +4,10 @@
 // went astray is named rather than waited for.
 // The canvas is cleared whenever the help window loses the activation, so a report of all lines
 // on the next activation proves that the activation printed them again.
-#include "Fonts.h"
-#include "Form2.h"
-#include "HelpCanvas.h"
-#include "HelpText.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpText.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    morvane::installFontSubstitutes();
+    morvane::test::setUpAsTheProgram();
 
     QWidget other;
     other.setWindowTitle(QStringLiteral("help-probe-other"));

@@ -1,4 +1,4 @@
-#include "HelpText.h"
+#include "help/HelpText.h"
 
 #include <QTest>
 

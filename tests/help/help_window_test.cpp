@@ -1,7 +1,8 @@
-#include "Fonts.h"
-#include "Form2.h"
-#include "HelpCanvas.h"
-#include "HelpText.h"
+#include "WidgetTestMain.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,7 +82,6 @@ enum class CloseBy {
 class HelpWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void window();
     void titleBarHints_data();
     void titleBarHints();
@@ -101,11 +101,6 @@ private slots:
     void closing_data();
     void closing();
 };
-
-void HelpWindowTest::initTestCase()
-{
-    installFontSubstitutes();
-}
 
 // The main window relies on the help window destroying itself and on its first placement.
 void HelpWindowTest::window()
@@ -460,5 +455,5 @@ void HelpWindowTest::closing()
     QCOMPARE(open.form.isNull(), closes);
 }
 
-QTEST_MAIN(HelpWindowTest)
+MORVANE_TEST_MAIN(HelpWindowTest)
 #include "help_window_test.moc"

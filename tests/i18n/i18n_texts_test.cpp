@@ -1,9 +1,10 @@
-#include "Fonts.h"
-#include "Form2.h"
-#include "HelpCanvas.h"
-#include "HelpText.h"
 #include "ShownForm1.h"
 #include "Translation.h"
+#include "WidgetTestMain.h"
+#include "common/Fonts.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -110,7 +111,6 @@ private:
 
 void I18nTextsTest::initTestCase()
 {
-    installFontSubstitutes();
     installed_ = installTranslations(*qApp);
     openForm1();
     // A toss written into column 1, so that its cells are read with their captions.
@@ -470,7 +470,7 @@ void I18nTextsTest::exitBox()
     QCOMPARE(ok, QStringLiteral("OK"));
 }
 
-QTEST_MAIN(I18nTextsTest)
+MORVANE_TEST_MAIN(I18nTextsTest)
 #include "i18n_texts_test.moc"
 
 // The design face is drawn without fallback faces, so a character it lacks would come out as a

@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "Form2.h"
 #include "ModuleMediaControl.h"
-#include "Modules.h"
 #include "Startup.h"
-#include "TallyTable.h"
+#include "common/Fonts.h"
+#include "common/Modules.h"
+#include "help/Form2.h"
+#include "main/TallyTable.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Extras.h"
-#include "Fonts.h"
-#include "Form1.h"
 #include "ScriptedRandom.h"
 #include "SwitchableCues.h"
-#include "TallyTable.h"
 #include "VirtualClock.h"
+#include "common/Fonts.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
+#include "menu/Extras.h"
 
 #include <QPushButton>
 #include <QtTest>

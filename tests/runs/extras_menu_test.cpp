@@ -1,8 +1,9 @@
-#include "CopyNotice.h"
 #include "ExtrasRig.h"
-#include "Form2.h"
-#include "HelpText.h"
-#include "RunsWindow.h"
+#include "WidgetTestMain.h"
+#include "common/CopyNotice.h"
+#include "help/Form2.h"
+#include "help/HelpText.h"
+#include "runs/RunsWindow.h"
 
 #include <QAbstractAnimation>
 #include <QAccessible>
@@ -62,8 +63,6 @@ class ExtrasMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void cleanup()
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -271,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExtrasMenuTest)
+MORVANE_TEST_MAIN(ExtrasMenuTest)
 #include "extras_menu_test.moc"

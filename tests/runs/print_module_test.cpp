@@ -1,6 +1,7 @@
 #include "ExtrasRig.h"
 #include "ModalAnswerer.h"
-#include "Modules.h"
+#include "WidgetTestMain.h"
+#include "common/Modules.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -24,7 +25,6 @@ class PrintModuleTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
     void cleanup() { setModuleFolder(QString()); }
 
     void aModuleThatCannotServeSaysSo_data()
@@ -102,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrintModuleTest)
+MORVANE_TEST_MAIN(PrintModuleTest)
 #include "print_module_test.moc"

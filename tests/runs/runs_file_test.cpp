@@ -1,6 +1,7 @@
 #include "ExtrasRig.h"
 #include "ModalAnswerer.h"
-#include "RunsFile.h"
+#include "WidgetTestMain.h"
+#include "runs/RunsFile.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -110,8 +111,6 @@ class RunsFileTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     // The file holds every kept run and the current one, whole, as a spreadsheet reads it.
     void savesTheKeptRunsAndTheCurrentOne()
     {
@@ -400,5 +399,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunsFileTest)
+MORVANE_TEST_MAIN(RunsFileTest)
 #include "runs_file_test.moc"

@@ -1,6 +1,7 @@
 #include "ExtrasRig.h"
-#include "PrintModule.h"
-#include "RunsPage.h"
+#include "WidgetTestMain.h"
+#include "runs/PrintModule.h"
+#include "runs/RunsPage.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -13,8 +14,6 @@ class RunsPrintTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     // The page a class takes home holds the table as the screen shows it: every toss's number,
     // face and balance, in order, on one page with the chart.
     void printedPdfHoldsTheTable()
@@ -99,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunsPrintTest)
+MORVANE_TEST_MAIN(RunsPrintTest)
 #include "runs_print_test.moc"

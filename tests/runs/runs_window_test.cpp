@@ -1,8 +1,9 @@
-#include "BalanceChart.h"
 #include "ExtrasRig.h"
-#include "LowestHistogram.h"
 #include "ModalAnswerer.h"
-#include "RunsWindow.h"
+#include "WidgetTestMain.h"
+#include "runs/BalanceChart.h"
+#include "runs/LowestHistogram.h"
+#include "runs/RunsWindow.h"
 
 #include <QPaintEvent>
 #include <QPushButton>
@@ -46,7 +47,6 @@ class RunsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
     // A painter left with a state saved, or used outside a paint, says so only as a warning.
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^QPainter"))); }
 
@@ -262,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunsWindowTest)
+MORVANE_TEST_MAIN(RunsWindowTest)
 #include "runs_window_test.moc"

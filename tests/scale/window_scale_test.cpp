@@ -1,10 +1,10 @@
-#include "CommandButton.h"
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "HelpCanvas.h"
 #include "ScaleProbe.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "common/CommandButton.h"
+#include "help/Form2.h"
+#include "help/HelpCanvas.h"
+#include "main/Form1.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -108,7 +108,6 @@ private:
 
 void WindowScaleTest::initTestCase()
 {
-    installFontSubstitutes();
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
     const auto captions = [](Form1& form) {
         form.setLabmeForeColor(1, lightBlue);
@@ -516,5 +515,5 @@ void WindowScaleTest::cleanupTestCase()
     closeForm1();
 }
 
-QTEST_MAIN(WindowScaleTest)
+MORVANE_TEST_MAIN(WindowScaleTest)
 #include "window_scale_test.moc"

@@ -1,8 +1,8 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ScaleProbe.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,7 +79,6 @@ private slots:
 
 void WmScaleTest::initTestCase()
 {
-    installFontSubstitutes();
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
     QVERIFY(tryOpenForm1(Timers::Virtual, Shown::Active, deadline));
@@ -167,5 +166,5 @@ void WmScaleTest::cleanupTestCase()
     closeForm1();
 }
 
-QTEST_MAIN(WmScaleTest)
+MORVANE_TEST_MAIN(WmScaleTest)
 #include "wm_scale_test.moc"

@@ -1,10 +1,10 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ReferenceModel.h"
 #include "ScriptedRandom.h"
-#include "SwitchedTimer.h"
-#include "TallyTable.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
+#include "main/SwitchedTimer.h"
+#include "main/TallyTable.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -84,8 +84,6 @@ class Form1StressTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void randomUseKeepsTheTablesAndTheTally()
     {
         const quint32 seed = seedFromEnvironment();
@@ -319,5 +317,5 @@ private:
     int tosses_ = 0;
 };
 
-QTEST_MAIN(Form1StressTest)
+MORVANE_TEST_MAIN(Form1StressTest)
 #include "form1_stress_test.moc"

@@ -1,8 +1,8 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ScriptedRandom.h"
 #include "VirtualClock.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -55,11 +55,7 @@ class HeapTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        testLogHandler = qInstallMessageHandler(dropRaiseWarnings);
-    }
+    void initTestCase() { testLogHandler = qInstallMessageHandler(dropRaiseWarnings); }
 
     void init()
     {
@@ -140,5 +136,5 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-QTEST_MAIN(HeapTest)
+MORVANE_TEST_MAIN(HeapTest)
 #include "heap_test.moc"

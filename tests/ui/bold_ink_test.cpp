@@ -1,6 +1,7 @@
-#include "Fonts.h"
-#include "Form1.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "common/Fonts.h"
+#include "main/Form1.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -62,7 +63,7 @@ QRect inWindow(const QWidget* window, const QWidget* table, const QRect& cell)
 int measureMainWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    installFontSubstitutes();
+    test::setUpAsTheProgram();
     test::ShownForm1 shown;
     if (!shown.tryOpenForm1(test::Timers::Real, test::Shown::Exposed))
         return 2;
@@ -121,7 +122,6 @@ class BoldInkTest : public QObject {
 private slots:
     void initTestCase()
     {
-        installFontSubstitutes();
         designed_ = measureAt(QStringLiteral("1"));
         QVERIFY2(designed_.header > 5 && designed_.numbers > 5, "no bold text in the cells at 1x");
     }
@@ -208,6 +208,7 @@ int main(int argc, char** argv)
     if (argc > 1 && qstrcmp(argv[1], "--measure") == 0)
         return measureMainWindow(argc, argv);
     QApplication app(argc, argv);
+    test::setUpAsTheProgram();
     BoldInkTest test;
     return QTest::qExec(&test, argc, argv);
 }

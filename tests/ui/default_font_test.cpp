@@ -1,5 +1,5 @@
-#include "Fonts.h"
-#include "Form2.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -56,7 +56,7 @@ int reportFaces(int argc, char** argv, bool withSetUp)
 {
     QApplication app(argc, argv);
     if (withSetUp)
-        installFontSubstitutes();
+        test::setUpAsTheProgram();
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Morvane"),
         QStringLiteral("This software will exit."), QMessageBox::Ok);
     const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));

@@ -1,9 +1,9 @@
-#include "Fonts.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "ScriptedRandom.h"
 #include "ShownForm1.h"
-#include "SwitchedTimer.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
+#include "main/SwitchedTimer.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -90,8 +90,6 @@ class Form1BehaviourTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init()
     {
         cues_.played.clear();
@@ -452,5 +450,5 @@ private:
     }
 };
 
-QTEST_MAIN(Form1BehaviourTest)
+MORVANE_TEST_MAIN(Form1BehaviourTest)
 #include "form1_behaviour_test.moc"

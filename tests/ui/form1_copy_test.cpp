@@ -1,6 +1,7 @@
-#include "Form1.h"
-#include "Form2.h"
 #include "ShownForm1.h"
+#include "WidgetTestMain.h"
+#include "help/Form2.h"
+#include "main/Form1.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -27,8 +28,6 @@ class Form1CopyTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init()
     {
         cues_.played.clear();
@@ -154,5 +153,5 @@ private:
     }
 };
 
-QTEST_MAIN(Form1CopyTest)
+MORVANE_TEST_MAIN(Form1CopyTest)
 #include "form1_copy_test.moc"

@@ -1,7 +1,8 @@
-#include "Fonts.h"
-#include "Form1.h"
 #include "ShownForm1.h"
-#include "TallyTable.h"
+#include "WidgetTestMain.h"
+#include "common/Fonts.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -115,7 +116,6 @@ class Form1LayoutTest : public QObject, protected test::ShownForm1 {
 private slots:
     void initTestCase()
     {
-        installFontSubstitutes();
         form_ = std::make_unique<Form1>(cues_, random_, clock_); // laid out, never shown
     }
 
@@ -430,5 +430,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Form1LayoutTest)
+MORVANE_TEST_MAIN(Form1LayoutTest)
 #include "form1_layout_test.moc"

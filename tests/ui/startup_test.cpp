@@ -1,9 +1,10 @@
-#include "CoinPicture.h"
-#include "Fonts.h"
-#include "Form1.h"
 #include "ScriptedRandom.h"
 #include "StartupEnvironment.h"
-#include "TallyTable.h"
+#include "WidgetTestMain.h"
+#include "common/Pictures.h"
+#include "main/CoinPicture.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,11 +110,7 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        form_ = std::make_unique<Form1>(cues_, random_, clock_);
-    }
+    void initTestCase() { form_ = std::make_unique<Form1>(cues_, random_, clock_); }
 
     void noImagePluginIsLoaded()
     {
@@ -313,5 +310,5 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-QTEST_MAIN(StartupTest)
+MORVANE_TEST_MAIN(StartupTest)
 #include "startup_test.moc"

@@ -1,5 +1,5 @@
-#include "SwitchedRunTimers.h"
-#include "SwitchedTimer.h"
+#include "main/SwitchedRunTimers.h"
+#include "main/SwitchedTimer.h"
 
 #include <QtTest>
 

@@ -1,13 +1,15 @@
-#include "AccessibleFactory.h"
+#include "accessibility/AccessibleFactory.h"
 
-#include "CoinPicture.h"
-#include "CoinPictureAccessible.h"
-#include "HelpCanvas.h"
-#include "HelpCanvasAccessible.h"
-#include "TallyCellAccessible.h"
-#include "TallyTable.h"
+#include "accessibility/CoinPictureAccessible.h"
+#include "accessibility/HelpCanvasAccessible.h"
+#include "accessibility/TallyTableAccessible.h"
+#include "common/CopyNotice.h"
+#include "help/HelpCanvas.h"
+#include "main/CoinPicture.h"
+#include "main/TallyTable.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 
 namespace morvane {
 
@@ -21,6 +23,9 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
         return new CoinPictureAccessible(static_cast<CoinPicture*>(object));
     if (className == QLatin1String(HelpCanvas::staticMetaObject.className()))
         return new HelpCanvasAccessible(static_cast<HelpCanvas*>(object));
+    // A notice is read out when its name changes, as a notification is.
+    if (className == QLatin1String(CopyNotice::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     return nullptr;
 }
 

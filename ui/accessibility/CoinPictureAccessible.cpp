@@ -1,6 +1,6 @@
-#include "CoinPictureAccessible.h"
+#include "accessibility/CoinPictureAccessible.h"
 
-#include "CoinPicture.h"
+#include "main/CoinPicture.h"
 
 namespace morvane {
 

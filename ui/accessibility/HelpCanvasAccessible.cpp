@@ -1,6 +1,6 @@
-#include "HelpCanvasAccessible.h"
+#include "accessibility/HelpCanvasAccessible.h"
 
-#include "HelpCanvas.h"
+#include "help/HelpCanvas.h"
 
 #include <QFontMetrics>
 

@@ -1,33 +1,11 @@
 #pragma once
 
 #include <QAccessibleInterface>
-#include <QAccessibleWidget>
 #include <QPointer>
-#include <vector>
 
 namespace morvane {
 
 class TallyTable;
-
-// The tally table as a screen reader finds it: a plain pane whose children are its headers and
-// cells, as if each were a label of its own.
-class TallyTableAccessible : public QAccessibleWidget {
-public:
-    explicit TallyTableAccessible(TallyTable* table);
-    ~TallyTableAccessible() override;
-    TallyTableAccessible(const TallyTableAccessible&) = delete;
-    TallyTableAccessible& operator=(const TallyTableAccessible&) = delete;
-
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-
-private:
-    const TallyTable* table() const;
-
-    // Made when a client first asks for a cell, kept with their ids until the table goes.
-    mutable std::vector<QAccessible::Id> cells_;
-};
 
 // A header or cell: static text with its place on screen; a cell says its toss and caption, a
 // header its caption, and reads as read-only, as Qt reports a label.

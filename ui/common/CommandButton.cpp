@@ -1,4 +1,4 @@
-#include "CommandButton.h"
+#include "common/CommandButton.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Modules.h"
+#include "common/Modules.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ScaleToFit.h"
+#include "common/ScaleToFit.h"
 
-#include "Fonts.h"
+#include "common/Fonts.h"
 
 #include <QEvent>
 #include <QFrame>

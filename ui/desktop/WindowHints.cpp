@@ -1,4 +1,4 @@
-#include "WindowHints.h"
+#include "desktop/WindowHints.h"
 
 #include <QEvent>
 #include <QGuiApplication>

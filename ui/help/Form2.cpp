@@ -1,13 +1,13 @@
-#include "Form2.h"
+#include "help/Form2.h"
 
-#include "CommandButton.h"
-#include "Fonts.h"
-#include "HelpCanvas.h"
-#include "HelpKeys.h"
-#include "HelpText.h"
-#include "ScaleToFit.h"
-#include "Twips.h"
-#include "WindowHints.h"
+#include "common/CommandButton.h"
+#include "common/Fonts.h"
+#include "common/ScaleToFit.h"
+#include "common/Twips.h"
+#include "desktop/WindowHints.h"
+#include "help/HelpCanvas.h"
+#include "help/HelpKeys.h"
+#include "help/HelpText.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "HelpCanvas.h"
+#include "help/HelpCanvas.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
-#include "HelpKeys.h"
+#include "help/HelpKeys.h"
 
-#include "CopyNotice.h"
-#include "HelpText.h"
+#include "common/CopyNotice.h"
+#include "help/HelpText.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

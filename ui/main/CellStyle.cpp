@@ -1,7 +1,7 @@
-#include "CellStyle.h"
+#include "main/CellStyle.h"
 
-#include "FitText.h"
-#include "Fonts.h"
+#include "common/Fonts.h"
+#include "main/FitText.h"
 
 #include <QLabel>
 

@@ -1,7 +1,8 @@
-#include "Coin.h"
+#include "main/Coin.h"
 
-#include "CoinPicture.h"
-#include "Form1Layout.h"
+#include "common/Pictures.h"
+#include "main/CoinPicture.h"
+#include "main/Form1Layout.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

@@ -1,20 +1,8 @@
 #pragma once
 
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 
 namespace morvane {
-
-// One of the program's own PNG pictures, read with Qt's PNG reader alone. Asked to find the
-// format itself, Qt would load and try every image plugin installed (gif, ico, jpeg, svg and
-// their libraries) before it settles on PNG, at every start. A picture named NAME@2x.png gets a
-// device pixel ratio of 2, as Qt gives it.
-QPixmap readPicture(const QString& path);
-
-// What QIcon(path) makes of one of those pictures, the denser drawing included on a dense
-// screen, without the plugins.
-QIcon pictureIcon(const QString& path);
 
 // One of the two stacked pictures of the coin, coin(1) or coin(2). It stays shown as a widget;
 // when the view hides it, it is not drawn and tells screen readers it is invisible. A flip is

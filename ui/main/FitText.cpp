@@ -1,4 +1,4 @@
-#include "FitText.h"
+#include "main/FitText.h"
 
 #include <QFontMetrics>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Coin.h"
 #include "Experiment.h"
 #include "RunTimers.h"
 #include "View.h"
+#include "main/Coin.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Twips.h"
 #include "View.h"
+#include "common/Twips.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,7 +1,7 @@
-#include "RunCopy.h"
+#include "main/RunCopy.h"
 
 #include "RunCopyText.h"
-#include "TallyTable.h"
+#include "main/TallyTable.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "SwitchedRunTimers.h"
+#include "main/SwitchedRunTimers.h"
 
-#include "SwitchedTimer.h"
+#include "main/SwitchedTimer.h"
 
 namespace morvane {
 

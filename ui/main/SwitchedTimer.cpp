@@ -1,4 +1,4 @@
-#include "SwitchedTimer.h"
+#include "main/SwitchedTimer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TallyCell.h"
+#include "main/TallyCell.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "TallyTable.h"
+#include "main/TallyTable.h"
 
-#include "FitText.h"
-#include "Fonts.h"
-#include "Form1Layout.h"
-#include "ScaleToFit.h"
+#include "common/Fonts.h"
+#include "common/ScaleToFit.h"
+#include "main/FitText.h"
+#include "main/Form1Layout.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "Experiment.h"
 #include "RunCopyText.h"
-#include "TallyCell.h"
+#include "main/TallyCell.h"
 
 #include <QWidget>
 #include <vector>

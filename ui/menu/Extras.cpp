@@ -1,12 +1,12 @@
-#include "Extras.h"
+#include "menu/Extras.h"
 
-#include "CopyNotice.h"
-#include "Form1.h"
-#include "RunCopy.h"
-#include "RunsFile.h"
-#include "RunsPage.h"
-#include "RunsWindow.h"
-#include "WindowActivation.h"
+#include "common/CopyNotice.h"
+#include "desktop/WindowActivation.h"
+#include "main/Form1.h"
+#include "main/RunCopy.h"
+#include "runs/RunsFile.h"
+#include "runs/RunsPage.h"
+#include "runs/RunsWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "RandomSource.h"
 #include "RunHistory.h"
-#include "RunsWindow.h"
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
+#include "runs/RunsWindow.h"
 
 #include <QKeySequence>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "BalanceChart.h"
+#include "runs/BalanceChart.h"
 
-#include "ChartText.h"
+#include "runs/ChartText.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>

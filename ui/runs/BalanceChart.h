@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChartGeometry.h"
 #include "RunHistory.h"
+#include "runs/ChartGeometry.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ChartText.h"
+#include "runs/ChartText.h"
 
 #include <QCoreApplication>
 

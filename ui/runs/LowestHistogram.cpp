@@ -1,6 +1,6 @@
-#include "LowestHistogram.h"
+#include "runs/LowestHistogram.h"
 
-#include "ChartText.h"
+#include "runs/ChartText.h"
 
 #include <QCoreApplication>
 #include <QPainter>

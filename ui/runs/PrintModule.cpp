@@ -1,6 +1,6 @@
 // Qt's print support, in a module of its own that the program loads on the first Print: linked
 // into the program, its libraries would be loaded and bound at every start.
-#include "PrintModule.h"
+#include "runs/PrintModule.h"
 
 #include <QLocale>
 #include <QPageSize>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintJob.h"
+#include "runs/PrintJob.h"
 
 #include <QPageSize>
 

@@ -1,4 +1,4 @@
-#include "RunsFile.h"
+#include "runs/RunsFile.h"
 
 #include "RunsCsv.h"
 

@@ -1,9 +1,9 @@
-#include "RunsPage.h"
+#include "runs/RunsPage.h"
 
-#include "BalanceChart.h"
-#include "Fonts.h"
-#include "Modules.h"
-#include "PrintJob.h"
+#include "common/Fonts.h"
+#include "common/Modules.h"
+#include "runs/BalanceChart.h"
+#include "runs/PrintJob.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
-#include "RunsWindow.h"
+#include "runs/RunsWindow.h"
 
-#include "BalanceChart.h"
-#include "Fonts.h"
-#include "LowestHistogram.h"
-#include "ScaleToFit.h"
+#include "common/Fonts.h"
+#include "common/ScaleToFit.h"
+#include "runs/BalanceChart.h"
+#include "runs/LowestHistogram.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

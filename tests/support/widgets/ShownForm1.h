@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Fonts.h"
-#include "Form1.h"
 #include "ScriptedRandom.h"
-#include "TallyTable.h"
 #include "VirtualClock.h"
+#include "main/Form1.h"
+#include "main/TallyTable.h"
 
 #include <QAccessible>
 #include <QLabel>

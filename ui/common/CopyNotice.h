@@ -10,7 +10,7 @@ namespace morvane {
 
 // A short confirmation over a window ("Copied 35 tosses") that fades by itself. It is a window of
 // its own, so the window it stands over keeps its controls and its screen-reader tree; a screen
-// reader is told by a notification object whose name changes to the text.
+// reader finds a notification (installAccessibleFactory) whose name changes to the text.
 class CopyNotice : public QLabel {
     Q_OBJECT
 public:

@@ -1,22 +1,10 @@
-#include "CopyNotice.h"
+#include "common/CopyNotice.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QTimer>
 #include <QVariantAnimation>
 
 namespace morvane {
-
-namespace {
-
-QAccessibleInterface* noticeInterface(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(CopyNotice::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    return nullptr;
-}
-
-} // namespace
 
 CopyNotice::CopyNotice(QWidget* over)
     : QLabel(over, Qt::ToolTip | Qt::FramelessWindowHint)
@@ -24,11 +12,6 @@ CopyNotice::CopyNotice(QWidget* over)
     , hold_(new QTimer(this))
     , fade_(new QVariantAnimation(this))
 {
-    static const bool factory = [] {
-        QAccessible::installFactory(noticeInterface);
-        return true;
-    }();
-    Q_UNUSED(factory);
     setObjectName(QStringLiteral("copyNotice"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
