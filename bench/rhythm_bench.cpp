@@ -6,7 +6,7 @@
 //        [--floor-ms MS] [--header] [--extras | --runs-window]
 // --extras adds the menu and the kept runs as the program has them, --runs-window also opens
 // the runs window, which then follows every toss.
-#include "Extras.h"
+#include "Commands.h"
 #include "Fonts.h"
 #include "RandomSource.h"
 #include "RepaintFloor.h"
@@ -250,11 +250,14 @@ int main(int argc, char* argv[])
     morvane::SystemTimeOfDay clock;
     morvane::SwitchableCues switchable(cues);
     morvane::RhythmForm form(switchable, random, clock);
-    std::unique_ptr<morvane::Extras> extras; // goes before the window it hangs on
-    if (options.extras)
-        extras = std::make_unique<morvane::Extras>(form, switchable, clock);
+    morvane::RunHistory history;
+    std::unique_ptr<morvane::Commands> commands; // goes before the window it hangs on
+    if (options.extras) {
+        form.setRunObserver(&history);
+        commands = std::make_unique<morvane::Commands>(form, history, switchable, clock);
+    }
     if (options.runsWindow)
-        extras->showRunsWindow();
+        commands->action("runsWindow")->trigger();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fputs("rhythm_bench: the main window was never exposed\n", stderr);

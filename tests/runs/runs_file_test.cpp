@@ -1,6 +1,6 @@
-#include "ExtrasRig.h"
 #include "ModalAnswerer.h"
 #include "RunsFile.h"
+#include "ShownForm1.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,7 +36,7 @@ private:
 
 } // namespace
 
-class RunsFileTest : public QObject {
+class RunsFileTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -45,13 +45,13 @@ private slots:
     // The file holds every kept run and the current one, whole, as a spreadsheet reads it.
     void savesTheKeptRunsAndTheCurrentOne()
     {
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表裏裏")));
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
-        QVERIFY(rig.play(QStringLiteral("裏表")));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QStringLiteral("表裏裏")));
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QVERIFY(playFaces(QStringLiteral("裏表")));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("runs.csv"));
-        QVERIFY(saveRunsTo(path, rig.extras.history(), &rig.form));
+        QVERIFY(saveRunsTo(path, *history_, form_.get()));
         QCOMPARE(readAll(path),
             QByteArray("\xEF\xBB\xBF"
                        "Run,Number of times,Front or Back,Number of change\r\n"
@@ -84,8 +84,8 @@ private slots:
     void failedSaveLeavesTheOldFile()
     {
         QFETCH(QString, failure);
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QString(60, QChar(u'裏'))));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QString(60, QChar(u'裏'))));
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("runs.csv"));
         const QByteArray old("an earlier file, kept\n");
@@ -109,7 +109,7 @@ private slots:
             std::unique_ptr<FileSizeLimit> limit;
             if (failure == "full")
                 limit = std::make_unique<FileSizeLimit>(100);
-            saved = saveRunsTo(path, rig.extras.history(), &rig.form);
+            saved = saveRunsTo(path, *history_, form_.get());
         }
         QVERIFY(!saved);
         QVERIFY2(answer.text.startsWith(QStringLiteral("The runs could not be saved to")),

@@ -3,7 +3,6 @@
 #include "CommandButton.h"
 #include "Fonts.h"
 #include "HelpCanvas.h"
-#include "HelpKeys.h"
 #include "HelpText.h"
 #include "ScaleToFit.h"
 #include "Twips.h"
@@ -89,8 +88,6 @@ Form2::Form2(QWidget* parent)
         picture1_->setScale(scale, pictureRect.size());
         command1_->setFocusRingWidth(qRound(scale));
     });
-
-    addHelpKeys(this);
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();

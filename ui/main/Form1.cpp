@@ -6,7 +6,6 @@
 #include "Fonts.h"
 #include "Form1Layout.h"
 #include "Form2.h"
-#include "RunCopy.h"
 #include "ScaleToFit.h"
 #include "SwitchOrders.h"
 #include "SwitchedRunTimers.h"
@@ -79,7 +78,6 @@ void Form1::build(RunTimers& timers)
 
     buildTitleStrip();
     table_ = new TallyTable(this);
-    new RunCopy(*table_, this);
     coin_ = std::make_unique<Coin>(this);
     buildButtons();
     auto* fit = new ScaleToFit(this, form1::clientArea.size());
