@@ -186,6 +186,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&bare));
             plain = treeOf(&bare);
         }
+        QVERIFY(test::showWindow(*form_));
         QCOMPARE(treeOf(form_.get()), plain);
         QVERIFY(playFaces(QStringLiteral("表裏表")));
         const QStringList played = treeOf(form_.get());
