@@ -31,7 +31,7 @@ inline constexpr RunsTableLayout commaSeparated { ',', true, "\r\n" };
 // A header row, then one row per toss (run, toss, face, balance) of the runs in the order given.
 // A field that holds the separator, a quote or a line break is quoted, its quotes doubled, so
 // that the columns stay apart whatever the words.
-std::string runsTable(
-    const RunsTableWords& words, const std::vector<const Run*>& runs, const RunsTableLayout& layout);
+std::string runsTable(const RunsTableWords& words, const std::vector<const Run*>& runs,
+    const RunsTableLayout& layout);
 
 } // namespace morvane

@@ -75,10 +75,10 @@ private slots:
         QTest::addColumn<Way>("way");
         QTest::addColumn<QString>("what"); // a key, a menu entry's text or a button's name
         QTest::addColumn<Outcome>("outcome");
-        const auto row = [](const char* name, Window window, Way way, const char* what,
-                             Outcome outcome) {
-            QTest::addRow("%s", name) << window << way << QString::fromUtf8(what) << outcome;
-        };
+        const auto row
+            = [](const char* name, Window window, Way way, const char* what, Outcome outcome) {
+                  QTest::addRow("%s", name) << window << way << QString::fromUtf8(what) << outcome;
+              };
         using enum Window;
         using enum Way;
         using enum Outcome;
@@ -220,7 +220,8 @@ private:
     {
         const QPoint at = cell(QStringLiteral("tm(40)"))->rect.center();
         QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, at);
-        return QTest::qWaitFor([this] { return commands_->menu() && commands_->menu()->isVisible(); },
+        return QTest::qWaitFor(
+                   [this] { return commands_->menu() && commands_->menu()->isVisible(); },
                    deadlineMs)
             ? commands_->menu()
             : nullptr;

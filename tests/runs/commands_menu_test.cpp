@@ -123,7 +123,8 @@ private slots:
         QVERIFY(menu);
         // At the focused button's middle, where Qt puts the Menu key's menu, so the user sees
         // where it came from.
-        const QPoint middle = target->mapToGlobal(QPoint(target->width() / 2, target->height() / 2));
+        const QPoint middle
+            = target->mapToGlobal(QPoint(target->width() / 2, target->height() / 2));
         QVERIFY2((menu->geometry().topLeft() - middle).manhattanLength() <= 1,
             qPrintable(QStringLiteral("menu at %1,%2, button's middle at %3,%4")
                            .arg(menu->x())

@@ -63,7 +63,8 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [this] { return commands_->menu() && commands_->menu()->isVisible(); }, deadline));
         QMenu* menu = commands_->menu();
-        const QPoint middle = target->mapToGlobal(QPoint(target->width() / 2, target->height() / 2));
+        const QPoint middle
+            = target->mapToGlobal(QPoint(target->width() / 2, target->height() / 2));
         qInfo("%s: menu at %d,%d, %s's middle at %d,%d", qPrintable(key), menu->x(), menu->y(),
             qPrintable(focused), middle.x(), middle.y());
         QVERIFY((menu->geometry().topLeft() - middle).manhattanLength() <= 1);

@@ -1,5 +1,5 @@
-#include "Commands.h"
 #include "BalanceChart.h"
+#include "Commands.h"
 #include "LowestHistogram.h"
 #include "ModalAnswerer.h"
 #include "RunsWindow.h"

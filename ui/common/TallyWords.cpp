@@ -8,7 +8,8 @@ namespace morvane {
 
 namespace {
 
-constexpr std::array<const char*, 3> rowHeaders { QT_TRANSLATE_NOOP("TallyWords", "Number of times"),
+constexpr std::array<const char*, 3> rowHeaders { QT_TRANSLATE_NOOP(
+                                                      "TallyWords", "Number of times"),
     QT_TRANSLATE_NOOP("TallyWords", "Front or Back"),
     QT_TRANSLATE_NOOP("TallyWords", "Number of change") };
 

@@ -38,13 +38,9 @@ QString TallyCell::spokenName() const
     case Row::Number:
         return tr("toss %1").arg(toss);
     case Row::Face:
-        return tr("toss %1: %2")
-            .arg(toss)
-            .arg(captionOrEmpty(text));
+        return tr("toss %1: %2").arg(toss).arg(captionOrEmpty(text));
     case Row::Change:
-        return tr("toss %1 balance: %2")
-            .arg(toss)
-            .arg(captionOrEmpty(text));
+        return tr("toss %1 balance: %2").arg(toss).arg(captionOrEmpty(text));
     }
     return {};
 }

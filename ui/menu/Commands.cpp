@@ -66,34 +66,43 @@ const Commands::Row Commands::rows[] {
         QKeyCombination(Qt::CTRL, Qt::Key_R), Main, 1,
         [](Commands& c, QWidget*) { c.showRunsWindow(); } },
     { "copyRun", QT_TRANSLATE_NOOP("morvane::Commands", "&Copy the run"),
-        QT_TRANSLATE_NOOP("morvane::Commands", "Copies the table's tosses for a spreadsheet"), QKeySequence::Copy, Main, 1,
-        [](Commands& c, QWidget* window) { c.copyRun(window); } },
+        QT_TRANSLATE_NOOP("morvane::Commands", "Copies the table's tosses for a spreadsheet"),
+        QKeySequence::Copy, Main, 1, [](Commands& c, QWidget* window) { c.copyRun(window); } },
     { "saveRuns", QT_TRANSLATE_NOOP("morvane::Commands", "&Save the runs..."),
-        QT_TRANSLATE_NOOP("morvane::Commands", "Saves the kept runs and the current one as a CSV file"), QKeySequence::Save,
-        Main | Runs, 1, [](Commands& c, QWidget* window) { saveRuns(c.history_, window); } },
+        QT_TRANSLATE_NOOP(
+            "morvane::Commands", "Saves the kept runs and the current one as a CSV file"),
+        QKeySequence::Save, Main | Runs, 1,
+        [](Commands& c, QWidget* window) { saveRuns(c.history_, window); } },
     { "printRuns", QT_TRANSLATE_NOOP("morvane::Commands", "&Print..."),
-        QT_TRANSLATE_NOOP("morvane::Commands", "Prints the current run's table and the chart on one page"),
+        QT_TRANSLATE_NOOP(
+            "morvane::Commands", "Prints the current run's table and the chart on one page"),
         QKeySequence::Print, Main | Runs, 1,
         [](Commands& c, QWidget* window) { RunsPage::print(c.history_, window); } },
     { "fullScreen", QT_TRANSLATE_NOOP("morvane::Commands", "&Full screen"),
-        QT_TRANSLATE_NOOP("morvane::Commands", "Shows the window on the whole screen, or as before"),
+        QT_TRANSLATE_NOOP(
+            "morvane::Commands", "Shows the window on the whole screen, or as before"),
         QKeyCombination(Qt::Key_F11), Main | Runs | Help, 2,
         [](Commands&, QWidget* window) { ScaleToFit::toggleFullScreen(window); },
         [](const Commands&, QWidget* window) { return window->isFullScreen(); } },
-    { "sound", QT_TRANSLATE_NOOP("morvane::Commands", "S&ound"), QT_TRANSLATE_NOOP("morvane::Commands", "Plays the chimes, or keeps the room quiet"),
+    { "sound", QT_TRANSLATE_NOOP("morvane::Commands", "S&ound"),
+        QT_TRANSLATE_NOOP("morvane::Commands", "Plays the chimes, or keeps the room quiet"),
         QKeyCombination(Qt::CTRL, Qt::Key_M), Main, 2,
         [](Commands& c, QWidget*) { c.setSoundOn(!c.cues_.isOn()); },
         [](const Commands& c, QWidget*) { return c.cues_.isOn(); } },
     // The Menu key comes as a context-menu event of its own; Shift+F10 is made into the same.
-    { "commandsMenu", QT_TRANSLATE_NOOP("morvane::Commands", "Commands"), nullptr, QKeyCombination(Qt::SHIFT, Qt::Key_F10),
-        Main, 0, [](Commands&, QWidget* window) { openMenuFromKeyboard(window); } },
+    { "commandsMenu", QT_TRANSLATE_NOOP("morvane::Commands", "Commands"), nullptr,
+        QKeyCombination(Qt::SHIFT, Qt::Key_F10), Main, 0,
+        [](Commands&, QWidget* window) { openMenuFromKeyboard(window); } },
     { "quickRuns", QT_TRANSLATE_NOOP("morvane::Commands", "100 &quick runs"),
-        QT_TRANSLATE_NOOP("morvane::Commands", "Adds 100 runs of 100 tosses each, without animation"), {}, Runs, 0,
-        [](Commands& c, QWidget*) { c.addQuickRuns(); } },
-    { "closeWindow", QT_TRANSLATE_NOOP("morvane::Commands", "Close"), QT_TRANSLATE_NOOP("morvane::Commands", "Closes the window"),
+        QT_TRANSLATE_NOOP(
+            "morvane::Commands", "Adds 100 runs of 100 tosses each, without animation"),
+        {}, Runs, 0, [](Commands& c, QWidget*) { c.addQuickRuns(); } },
+    { "closeWindow", QT_TRANSLATE_NOOP("morvane::Commands", "Close"),
+        QT_TRANSLATE_NOOP("morvane::Commands", "Closes the window"),
         QKeyCombination(Qt::Key_Escape), Runs | Help, 0,
         [](Commands&, QWidget* window) { window->close(); } },
-    { "copyHelp", QT_TRANSLATE_NOOP("morvane::Commands", "Copy the help text"), nullptr, QKeySequence::Copy, Help, 0,
+    { "copyHelp", QT_TRANSLATE_NOOP("morvane::Commands", "Copy the help text"), nullptr,
+        QKeySequence::Copy, Help, 0,
         [](Commands&, QWidget* window) {
             QGuiApplication::clipboard()->setText(helpLines().join(QLatin1Char('\n')) + u'\n');
             CopyNotice::over(window)->showHelpCopied();
@@ -153,7 +162,8 @@ void Commands::addActions(QWidget* window, Window place)
             action->setStatusTip(action->toolTip());
         }
         action->setCheckable(row.checked != nullptr);
-        connect(action, &QAction::triggered, this, [this, &row, window] { row.handler(*this, window); });
+        connect(action, &QAction::triggered, this,
+            [this, &row, window] { row.handler(*this, window); });
         window->addAction(action);
     }
 }

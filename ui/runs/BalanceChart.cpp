@@ -115,8 +115,7 @@ void BalanceChart::paintChart(QPainter& painter, const QRectF& area, const RunHi
     painter.setPen(markColour);
     const QPointF top = g.point(participants, g.range);
     painter.drawText(QRectF(top.x() - 60 * unit, area.top(), 120 * unit, top.y() - area.top()),
-        Qt::AlignHCenter | Qt::AlignVCenter,
-        tr("toss 35: the 35 participants"));
+        Qt::AlignHCenter | Qt::AlignVCenter, tr("toss 35: the 35 participants"));
     painter.restore();
     if (withCurrent)
         paintCurrent(painter, g, history.current(), unit * 3);

@@ -19,9 +19,9 @@ QByteArray runsFileBytes(const RunHistory& history)
 {
     // The table's own row headers, so the file reads as the table does; the mark makes
     // spreadsheets that otherwise guess a legacy code page keep the Japanese.
-    const RunsTableWords words
-        = TallyWords::tableWords(QCoreApplication::translate("Runs", "Run"));
-    return "\xEF\xBB\xBF" + QByteArray::fromStdString(runsTable(words, history.allRuns(), commaSeparated));
+    const RunsTableWords words = TallyWords::tableWords(QCoreApplication::translate("Runs", "Run"));
+    return "\xEF\xBB\xBF"
+        + QByteArray::fromStdString(runsTable(words, history.allRuns(), commaSeparated));
 }
 
 QString defaultRunsFilePath()

@@ -86,13 +86,11 @@ bool RunsPage::print(const RunHistory& history, QWidget* parent)
     const auto print = reinterpret_cast<PrintFunction>(
         moduleFunction(QString::fromLatin1(printModuleName), printFunctionName, &error));
     if (!print) {
-        QMessageBox::warning(parent, title,
-            tr("Printing is not available:\n%1").arg(error));
+        QMessageBox::warning(parent, title, tr("Printing is not available:\n%1").arg(error));
         return false;
     }
     return print({ parent, title, QStringLiteral("morvane-runs"),
-        [&history](
-            QPainter& painter, const QRectF& page) { paint(painter, page, history); } });
+        [&history](QPainter& painter, const QRectF& page) { paint(painter, page, history); } });
 }
 
 } // namespace morvane

@@ -18,8 +18,8 @@ constexpr int buttonTop = 558;
 constexpr int buttonHeight = 32;
 
 struct ButtonDesign {
-    const char* name; // the button's, and the action's it triggers
-    const char* action;
+    const char* name; // the button's object name
+    const char* action; // the object name of the action it triggers
     QRect rect;
 };
 
