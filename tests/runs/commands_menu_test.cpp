@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTimer>
+#include <QTranslator>
 #include <QVariantAnimation>
 #include <QtTest>
 #include <algorithm>
@@ -134,6 +135,24 @@ private slots:
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(commands_->runsWindow() && commands_->runsWindow()->isVisible());
+    }
+
+    // Under a Japanese desktop the menu, its tips and its name speak Japanese as the window does.
+    void menuSpeaksTheTranslation()
+    {
+        QTranslator japanese;
+        QVERIFY(japanese.load(QStringLiteral(":/i18n/morvane_ja.qm")));
+        QCoreApplication::installTranslator(&japanese);
+        openForm1OnVirtualClock(); // its commands made under the translation
+        QCoreApplication::removeTranslator(&japanese);
+        commands_->popupMenu(form_->mapToGlobal(QPoint(50, 50)));
+        QMenu* menu = waitForMenu(*commands_);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("実験の記録(&R)"));
+        QCOMPARE(menu->actions().first()->toolTip(),
+            QStringLiteral("実験のグラフとヒストグラムを開きます"));
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("音(&O)"));
+        QCOMPARE(menu->accessibleName(), QStringLiteral("コマンド"));
     }
 
     // The window's shortcuts act without the menu; the sound switch silences every cue.

@@ -232,6 +232,35 @@ private slots:
         };
         QCOMPARE(firstQuickRun(3600.5f), firstQuickRun(3600.5f));
         QVERIFY(firstQuickRun(3600.5f) != firstQuickRun(7200.25f));
+        // Seeded once: a second hundred goes on drawing rather than repeating the first.
+        QAction* quick = commands_->action("quickRuns", commands_->runsWindow());
+        quick->trigger();
+        QCOMPARE(history_->kept().size(), std::size_t(200));
+        QVERIFY(history_->kept()[0].faces != history_->kept()[100].faces);
+    }
+
+    // The window as laid out: chart, histogram and a row of buttons under them, in the design
+    // face; none of the buttons takes Enter from the others.
+    void laidOutAsDesigned()
+    {
+        openForm1OnVirtualClock();
+        RunsWindow* window = openRunsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->chart()->geometry(), QRect(10, 10, 740, 340));
+        QCOMPARE(window->histogram()->geometry(), QRect(10, 358, 740, 190));
+        QCOMPARE(window->font().family(), designFamily());
+        const std::pair<const char*, QRect> buttons[] { { "quickRuns", { 10, 558, 200, 32 } },
+            { "saveRuns", { 220, 558, 190, 32 } }, { "printRuns", { 420, 558, 150, 32 } },
+            { "closeRuns", { 630, 558, 120, 32 } } };
+        for (const auto& [name, rect] : buttons) {
+            auto* button = window->findChild<QPushButton*>(name);
+            QVERIFY2(button, name);
+            QCOMPARE(button->geometry(), rect);
+            QVERIFY(!button->autoDefault());
+        }
+        QCOMPARE(window->findChild<QPushButton*>("quickRuns")->text(),
+            QStringLiteral("100 &quick runs"));
+        QCOMPARE(QApplication::focusWidget(), window->findChild<QPushButton*>("quickRuns"));
     }
 
     void scalesToFit()
