@@ -136,6 +136,7 @@ Program::Program()
     : cues_(MMControl1_)
     , form1_(switchableCues_, random_, clock_)
 {
+    form1_.setRunObserver(&history_);
     MMControl1_.loadAfterFirstFrame(form1_);
 }
 

@@ -2,11 +2,12 @@
 
 #include "ModuleMediaControl.h"
 #include "RandomSource.h"
+#include "RunHistory.h"
 #include "SoundCues.h"
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
 #include "main/Form1.h"
-#include "menu/Extras.h"
+#include "menu/Commands.h"
 
 #include <QString>
 #include <memory>
@@ -18,6 +19,7 @@ class Program {
 public:
     Program();
     Form1& form1() { return form1_; }
+    const RunHistory& history() const { return history_; }
 
 private:
     ModuleMediaControl MMControl1_; // its player loaded after the first frame
@@ -25,8 +27,9 @@ private:
     SwitchableCues switchableCues_ { cues_ }; // the menu's sound switch
     MersenneRandom random_;
     SystemTimeOfDay clock_;
+    RunHistory history_; // every run since start: copy, save, print and the runs window read it
     Form1 form1_;
-    Extras extras_ { form1_, switchableCues_, clock_ };
+    Commands commands_ { form1_, history_, switchableCues_, clock_ };
 };
 
 // The start-up steps once the QApplication exists: refuses without fonts, registers the design

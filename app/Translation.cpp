@@ -1,5 +1,7 @@
 #include "Translation.h"
 
+#include "common/SourcePlurals.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,6 +11,7 @@ namespace morvane {
 
 bool installTranslations(QCoreApplication& app)
 {
+    installSourcePlurals(app);
     // As with gettext, the C locale means untranslated, whatever LANGUAGE lists.
     if (QLocale().language() == QLocale::C)
         return false;

@@ -14,7 +14,7 @@
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
 #include "common/Fonts.h"
-#include "menu/Extras.h"
+#include "menu/Commands.h"
 
 #include <QApplication>
 #include <QTest>
@@ -250,11 +250,14 @@ int main(int argc, char* argv[])
     morvane::SystemTimeOfDay clock;
     morvane::SwitchableCues switchable(cues);
     morvane::RhythmForm form(switchable, random, clock);
-    std::unique_ptr<morvane::Extras> extras; // goes before the window it hangs on
-    if (options.extras)
-        extras = std::make_unique<morvane::Extras>(form, switchable, clock);
+    morvane::RunHistory history;
+    std::unique_ptr<morvane::Commands> commands; // goes before the window it hangs on
+    if (options.extras) {
+        form.setRunObserver(&history);
+        commands = std::make_unique<morvane::Commands>(form, history, switchable, clock);
+    }
     if (options.runsWindow)
-        extras->showRunsWindow();
+        commands->action("runsWindow")->trigger();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fputs("rhythm_bench: the main window was never exposed\n", stderr);

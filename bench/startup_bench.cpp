@@ -21,7 +21,7 @@
 #include "accessibility/AccessibleFactory.h"
 #include "common/Fonts.h"
 #include "main/Form1.h"
-#include "menu/Extras.h"
+#include "menu/Commands.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -134,7 +134,8 @@ int child(
     morvane::SystemTimeOfDay clock;
     morvane::SwitchableCues switchable(cues);
     std::unique_ptr<QWidget> window;
-    std::unique_ptr<morvane::Extras> extras; // goes before the window it hangs on
+    morvane::RunHistory history;
+    std::unique_ptr<morvane::Commands> commands; // goes before the window it hangs on
     if (kind == "form1") {
         // As the program does.
         if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
@@ -142,7 +143,8 @@ int child(
         morvane::installFontSubstitutes();
         morvane::installAccessibleFactory();
         auto form1 = std::make_unique<morvane::Form1>(switchable, random, clock);
-        extras = std::make_unique<morvane::Extras>(*form1, switchable, clock);
+        form1->setRunObserver(&history);
+        commands = std::make_unique<morvane::Commands>(*form1, history, switchable, clock);
         window = std::move(form1);
     } else {
         window = std::make_unique<QWidget>();

@@ -28,8 +28,8 @@ void Experiment::Form1_Load()
     state_.frame = 1;
     state_.face = 1;
     state_.change = 0;
-    state_.faceText[1] = "表";
-    state_.faceText[2] = "裏";
+    state_.faceText[1] = faceWord(frontFace);
+    state_.faceText[2] = faceWord(backFace);
 }
 
 void Experiment::Form1_Activate()

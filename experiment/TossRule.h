@@ -5,6 +5,12 @@ namespace morvane {
 inline constexpr int frontFace = 1;
 inline constexpr int backFace = 2;
 
+// The word the table writes for a face; the copy, the file and the page write the same.
+constexpr const char* faceWord(int face)
+{
+    return face == frontFace ? "表" : "裏";
+}
+
 // The face a draw in [0, 1) gives: the lower half front, the upper half back.
 constexpr int faceOf(float draw)
 {

@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>ChartText</name>
+    <message>
+        <source>lowest balance by toss 35: %1</source>
+        <translation>35回目までの最低のおつりの数：%1</translation>
+    </message>
+    <message>
+        <source>toss 35 not reached</source>
+        <translation>35回目に届かず</translation>
+    </message>
+    <message numerus="yes">
+        <source>tosses: %n</source>
+        <translation>
+            <numerusform>回数：%n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>balance at the end: %1</source>
+        <translation>最後のおつりの数：%1</translation>
+    </message>
+    <message>
+        <source>Current run: no toss yet.</source>
+        <translation>今の実験：まだ投げていません。</translation>
+    </message>
+    <message>
+        <source>Current run: %1.</source>
+        <translation>今の実験：%1。</translation>
+    </message>
+    <message>
+        <source>Run %1 (quick): %2.</source>
+        <translation>実験%1（すばやく）：%2。</translation>
+    </message>
+    <message>
+        <source>Run %1: %2.</source>
+        <translation>実験%1：%2。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Lowest balance by toss 35 (runs counted: %n)</source>
+        <translation>
+            <numerusform>35回目までの最低のおつりの数（数えた実験：%n回）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Balance %1: %n runs.</source>
+        <translation>
+            <numerusform>おつりの数%1：%n回。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: %1 [--help | --version]
@@ -39,73 +88,6 @@ Options:
     <message>
         <source>This software will exit.</source>
         <translation>このソフトウェアを終了します。</translation>
-    </message>
-</context>
-<context>
-    <name>Extras</name>
-    <message>
-        <source>Copied the help text</source>
-        <translation>説明をコピーしました</translation>
-    </message>
-    <message>
-        <source>&amp;Runs window</source>
-        <translation>実験の記録(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Opens the chart and the histogram of the runs</source>
-        <translation>実験のグラフとヒストグラムを開きます</translation>
-    </message>
-    <message>
-        <source>&amp;Copy the run</source>
-        <translation>実験をコピー(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Copies the table&apos;s tosses for a spreadsheet</source>
-        <translation>記録表の結果を表計算ソフト用にコピーします</translation>
-    </message>
-    <message>
-        <source>&amp;Save the runs...</source>
-        <translation>実験を保存(&amp;S)...</translation>
-    </message>
-    <message>
-        <source>Saves the kept runs and the current one as a CSV file</source>
-        <translation>これまでの実験と今の実験をCSVファイルに保存します</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>印刷(&amp;P)...</translation>
-    </message>
-    <message>
-        <source>Prints the current run&apos;s table and the chart on one page</source>
-        <translation>今の実験の記録表とグラフを1ページに印刷します</translation>
-    </message>
-    <message>
-        <source>&amp;Full screen</source>
-        <translation>全画面表示(&amp;F)</translation>
-    </message>
-    <message>
-        <source>Shows the window on the whole screen, or as before</source>
-        <translation>ウィンドウを画面いっぱいに表示するか、元に戻します</translation>
-    </message>
-    <message>
-        <source>S&amp;ound</source>
-        <translation>音(&amp;O)</translation>
-    </message>
-    <message>
-        <source>Plays the chimes, or keeps the room quiet</source>
-        <translation>チャイムを鳴らすか、鳴らさないようにします</translation>
-    </message>
-    <message>
-        <source>Commands</source>
-        <translation>コマンド</translation>
-    </message>
-    <message>
-        <source>Copied 1 toss</source>
-        <translation>1回分をコピーしました</translation>
-    </message>
-    <message>
-        <source>Copied %1 tosses</source>
-        <translation>%1回分をコピーしました</translation>
     </message>
 </context>
 <context>
@@ -167,20 +149,8 @@ Options:
         <translation>Morvane（その1）</translation>
     </message>
     <message>
-        <source>Number of times</source>
-        <translation>回数</translation>
-    </message>
-    <message>
         <source>Number of times </source>
         <translation>回数</translation>
-    </message>
-    <message>
-        <source>Front or Back</source>
-        <translation>表・裏</translation>
-    </message>
-    <message>
-        <source>Number of change</source>
-        <translation>おつりの枚数</translation>
     </message>
 </context>
 <context>
@@ -288,58 +258,6 @@ Options:
 <context>
     <name>Runs</name>
     <message>
-        <source>Balance chart</source>
-        <translation>おつりの数のグラフ</translation>
-    </message>
-    <message>
-        <source>toss 35: the 35 participants</source>
-        <translation>35回目：参加者35人</translation>
-    </message>
-    <message>
-        <source>lowest balance by toss 35: %1</source>
-        <translation>35回目までの最低のおつりの数：%1</translation>
-    </message>
-    <message>
-        <source>toss 35 not reached</source>
-        <translation>35回目に届かず</translation>
-    </message>
-    <message>
-        <source>tosses: %1</source>
-        <translation>回数：%1</translation>
-    </message>
-    <message>
-        <source>balance at the end: %1</source>
-        <translation>最後のおつりの数：%1</translation>
-    </message>
-    <message>
-        <source>Current run: no toss yet.</source>
-        <translation>今の実験：まだ投げていません。</translation>
-    </message>
-    <message>
-        <source>Current run: %1.</source>
-        <translation>今の実験：%1。</translation>
-    </message>
-    <message>
-        <source>Run %1 (quick): %2.</source>
-        <translation>実験%1（すばやく）：%2。</translation>
-    </message>
-    <message>
-        <source>Run %1: %2.</source>
-        <translation>実験%1：%2。</translation>
-    </message>
-    <message>
-        <source>Lowest balance by toss 35 (runs counted: %1)</source>
-        <translation>35回目までの最低のおつりの数（数えた実験：%1回）</translation>
-    </message>
-    <message>
-        <source>Balance %1: %2 runs.</source>
-        <translation>おつりの数%1：%2回。</translation>
-    </message>
-    <message>
-        <source>Histogram of the lowest balance</source>
-        <translation>最低のおつりの数のヒストグラム</translation>
-    </message>
-    <message>
         <source>Run</source>
         <translation>実験</translation>
     </message>
@@ -362,46 +280,8 @@ Options:
         <translation>CSVファイル (*.csv)</translation>
     </message>
     <message>
-        <source>Morvane 1: the current run</source>
-        <translation>Morvane 1：今の実験</translation>
-    </message>
-    <message>
-        <source>Print the run</source>
-        <translation>実験を印刷</translation>
-    </message>
-    <message>
-        <source>Morvane 1＿Runs</source>
-        <translation>Morvane 1＿実験の記録</translation>
-    </message>
-    <message>
-        <source>100 &amp;quick runs</source>
-        <translation>すばやく100回実験(&amp;Q)</translation>
-    </message>
-    <message>
-        <source>Adds 100 runs of 100 tosses each, without animation</source>
-        <translation>100回投げる実験を、アニメーションなしで100回加えます</translation>
-    </message>
-    <message>
-        <source>&amp;Save the runs...</source>
-        <translation>実験を保存(&amp;S)...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>印刷(&amp;P)...</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
         <source>The disk is full.</source>
         <translation>ディスクがいっぱいです。</translation>
-    </message>
-    <message>
-        <source>Printing is not available:
-%1</source>
-        <translation>印刷できません：
-%1</translation>
     </message>
     <message>
         <source>The folder does not allow new files, so the file was written over in place, and that failed too: %1
@@ -418,6 +298,23 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>The name is too long for this folder. Choose a shorter one (a Japanese character takes as much room as three letters).</source>
         <translation>名前が長すぎて、このフォルダには保存できません。短い名前にしてください（日本語の文字は英字3文字分の長さになります）。</translation>
+    </message>
+</context>
+<context>
+    <name>RunsPage</name>
+    <message>
+        <source>Morvane 1: the current run</source>
+        <translation>Morvane 1：今の実験</translation>
+    </message>
+    <message>
+        <source>Print the run</source>
+        <translation>実験を印刷</translation>
+    </message>
+    <message>
+        <source>Printing is not available:
+%1</source>
+        <translation>印刷できません：
+%1</translation>
     </message>
 </context>
 <context>
@@ -492,6 +389,134 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>toss %1 balance: %2</source>
         <translation>%1回目のおつりの枚数：%2</translation>
+    </message>
+</context>
+<context>
+    <name>TallyWords</name>
+    <message>
+        <source>Number of times</source>
+        <translation>回数</translation>
+    </message>
+    <message>
+        <source>Front or Back</source>
+        <translation>表・裏</translation>
+    </message>
+    <message>
+        <source>Number of change</source>
+        <translation>おつりの枚数</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::BalanceChart</name>
+    <message>
+        <source>Balance chart</source>
+        <translation>おつりの数のグラフ</translation>
+    </message>
+    <message>
+        <source>toss 35: the 35 participants</source>
+        <translation>35回目：参加者35人</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::Commands</name>
+    <message>
+        <source>&amp;Runs window</source>
+        <translation>実験の記録(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Opens the chart and the histogram of the runs</source>
+        <translation>実験のグラフとヒストグラムを開きます</translation>
+    </message>
+    <message>
+        <source>&amp;Copy the run</source>
+        <translation>実験をコピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Copies the table&apos;s tosses for a spreadsheet</source>
+        <translation>記録表の結果を表計算ソフト用にコピーします</translation>
+    </message>
+    <message>
+        <source>&amp;Save the runs...</source>
+        <translation>実験を保存(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Saves the kept runs and the current one as a CSV file</source>
+        <translation>これまでの実験と今の実験をCSVファイルに保存します</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>印刷(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>Prints the current run&apos;s table and the chart on one page</source>
+        <translation>今の実験の記録表とグラフを1ページに印刷します</translation>
+    </message>
+    <message>
+        <source>&amp;Full screen</source>
+        <translation>全画面表示(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Shows the window on the whole screen, or as before</source>
+        <translation>ウィンドウを画面いっぱいに表示するか、元に戻します</translation>
+    </message>
+    <message>
+        <source>S&amp;ound</source>
+        <translation>音(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Plays the chimes, or keeps the room quiet</source>
+        <translation>チャイムを鳴らすか、鳴らさないようにします</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>100 &amp;quick runs</source>
+        <translation>すばやく100回実験(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>Adds 100 runs of 100 tosses each, without animation</source>
+        <translation>100回投げる実験を、アニメーションなしで100回加えます</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Closes the window</source>
+        <translation>ウィンドウを閉じます</translation>
+    </message>
+    <message>
+        <source>Copy the help text</source>
+        <translation>説明をコピー</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::CopyNotice</name>
+    <message numerus="yes">
+        <source>Copied %n tosses</source>
+        <translation>
+            <numerusform>%n回分をコピーしました</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copied the help text</source>
+        <translation>説明をコピーしました</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::LowestHistogram</name>
+    <message>
+        <source>Histogram of the lowest balance</source>
+        <translation>最低のおつりの数のヒストグラム</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::RunsWindow</name>
+    <message>
+        <source>Morvane 1＿Runs</source>
+        <translation>Morvane 1＿実験の記録</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,5 @@
 #include "RunHistory.h"
 #include "ExperimentRig.h"
-#include "RunsCsv.h"
 #include "SwitchableCues.h"
 #include "TossRule.h"
 
@@ -169,31 +168,6 @@ TEST(RunHistoryHistogram, LowestBalanceByToss35OverRunsThatReachedIt)
     EXPECT_EQ(history.lowestHistogram(),
         (std::vector<HistogramBar> { { -3, 1 }, { -2, 0 }, { -1, 2 }, { 0, 1 } }));
     EXPECT_TRUE(RunHistory().lowestHistogram().empty());
-}
-
-const RunsCsvWords english { "Run", "Toss", "Face", "Balance", { "", "表", "裏" } };
-
-// A spreadsheet reads the file whole: the mark, the header, one CRLF row per toss, runs
-// numbered in order.
-TEST(RunsCsv, WholeFileForTwoRuns)
-{
-    const morvane::Run a = runOf("FBB");
-    const morvane::Run b = runOf("B");
-    EXPECT_EQ(runsCsv(english, { &a, &b }),
-        "\xEF\xBB\xBF"
-        "Run,Toss,Face,Balance\r\n"
-        "1,1,表,1\r\n"
-        "1,2,裏,0\r\n"
-        "1,3,裏,-1\r\n"
-        "2,1,裏,-1\r\n");
-}
-
-TEST(RunsCsv, JapaneseHeaderAndQuotedWords)
-{
-    const RunsCsvWords words { "実験", "回数, 回", "表か\"裏\"", "おつりの数", { "", "表", "裏" } };
-    EXPECT_EQ(runsCsv(words, {}),
-        "\xEF\xBB\xBF"
-        "実験,\"回数, 回\",\"表か\"\"裏\"\"\",おつりの数\r\n");
 }
 
 } // namespace

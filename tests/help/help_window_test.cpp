@@ -73,7 +73,6 @@ enum class CloseBy {
     EnterOnClose,
     SpaceOnClose,
     WindowSystem,
-    EscapeOnClose,
     ReturnOnPicture
 };
 
@@ -414,7 +413,6 @@ void HelpWindowTest::closing_data()
     QTest::addRow("keypad Enter on Close") << CloseBy::EnterOnClose << true;
     QTest::addRow("Space on Close") << CloseBy::SpaceOnClose << true;
     QTest::addRow("window-system close request") << CloseBy::WindowSystem << true;
-    QTest::addRow("Escape, as the Close button does") << CloseBy::EscapeOnClose << true;
     QTest::addRow("Return on the canvas, no default button") << CloseBy::ReturnOnPicture << false;
 }
 
@@ -444,9 +442,6 @@ void HelpWindowTest::closing()
         QCoreApplication::sendEvent(open.form->windowHandle(), &request);
         break;
     }
-    case CloseBy::EscapeOnClose:
-        QTest::keyClick(open.close(), Qt::Key_Escape);
-        break;
     case CloseBy::ReturnOnPicture:
         QTest::keyClick(open.picture(), Qt::Key_Return);
         break;

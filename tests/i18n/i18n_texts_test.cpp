@@ -265,7 +265,8 @@ void I18nTextsTest::everyMessageTranslated()
             source = ts.readElementText();
         } else if (ts.name() == QLatin1String("translation")) {
             const QString type = ts.attributes().value(QLatin1String("type")).toString();
-            const QString text = ts.readElementText();
+            // A count's translation holds its plural forms, Japanese's one, as elements.
+            const QString text = ts.readElementText(QXmlStreamReader::IncludeChildElements);
             ++messages;
             QVERIFY2(type.isEmpty(), qPrintable(type + QStringLiteral(": ") + source));
             QVERIFY2(!text.isEmpty(), qPrintable(source));

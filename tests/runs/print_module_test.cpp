@@ -1,7 +1,8 @@
-#include "ExtrasRig.h"
 #include "ModalAnswerer.h"
+#include "ShownForm1.h"
 #include "WidgetTestMain.h"
 #include "common/Modules.h"
+#include "menu/Commands.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -21,7 +22,7 @@ bool printSupportMapped()
 
 } // namespace
 
-class PrintModuleTest : public QObject {
+class PrintModuleTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -55,17 +56,17 @@ private slots:
             junk.write(QByteArray(4096, 'x'));
         }
         setModuleFolder(folder);
-        test::ExtrasRig rig;
+        openForm1OnVirtualClock();
         for (int attempt = 0; attempt < 2; ++attempt) {
             test::ModalAnswerer answer;
-            rig.extras.run(Extras::Command::Print);
+            commands_->action("printRuns")->trigger();
             QVERIFY2(answer.text.startsWith(QStringLiteral("Printing is not available:\n")),
                 qPrintable(answer.text));
             QVERIFY2(answer.text.contains(reason), qPrintable(answer.text));
             QCOMPARE(answer.dialogs, QStringList());
         }
         QVERIFY(!printSupportMapped());
-        QVERIFY(rig.form.isVisible());
+        QVERIFY(form_->isVisible());
     }
 
     // The program pays for Qt's print support only once Print is asked for: then the module
@@ -73,8 +74,8 @@ private slots:
     // Last, since a loaded module stays loaded.
     void printLoadsThePrintSupportOnlyThen()
     {
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表裏")));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QStringLiteral("表裏")));
         QVERIFY(!printSupportMapped());
         setModuleFolder(QStringLiteral(MORVANE_PRINT_MODULE_DIR));
         QTemporaryDir scratch;
@@ -91,7 +92,7 @@ private slots:
             file->setText(pdf);
             dialog->accept();
         };
-        rig.extras.run(Extras::Command::Print);
+        commands_->action("printRuns")->trigger();
         QCOMPARE(answer.dialogs, QStringList { QStringLiteral("QPrintDialog") });
         QCOMPARE(answer.titles, QStringList { QStringLiteral("Print the run") });
         QCOMPARE(answer.text, QString());

@@ -1,5 +1,5 @@
-#include "ExtrasRig.h"
 #include "ModalAnswerer.h"
+#include "ShownForm1.h"
 #include "WidgetTestMain.h"
 #include "runs/RunsFile.h"
 
@@ -107,20 +107,20 @@ const QString nameTooLong(
 
 } // namespace
 
-class RunsFileTest : public QObject {
+class RunsFileTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
     // The file holds every kept run and the current one, whole, as a spreadsheet reads it.
     void savesTheKeptRunsAndTheCurrentOne()
     {
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表裏裏")));
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
-        QVERIFY(rig.play(QStringLiteral("裏表")));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QStringLiteral("表裏裏")));
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QVERIFY(playFaces(QStringLiteral("裏表")));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("runs.csv"));
-        QVERIFY(saveRunsTo(path, rig.extras.history(), &rig.form));
+        QVERIFY(saveRunsTo(path, *history_, form_.get()));
         QCOMPARE(readAll(path),
             QByteArray("\xEF\xBB\xBF"
                        "Run,Number of times,Front or Back,Number of change\r\n"
@@ -186,8 +186,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QFETCH(QByteArray, old);
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QString(60, QChar(u'裏'))));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QString(60, QChar(u'裏'))));
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("runs.csv")), old);
         if (failure == "folder")
@@ -208,7 +208,7 @@ private slots:
             std::unique_ptr<FileSizeLimit> limit;
             if (failure.endsWith("full"))
                 limit = std::make_unique<FileSizeLimit>(100);
-            saved = saveRunsTo(path, rig.extras.history(), &rig.form);
+            saved = saveRunsTo(path, *history_, form_.get());
         }
         QVERIFY(!saved);
         QVERIFY2(answer.text.startsWith(QStringLiteral("The runs could not be saved to ")
@@ -255,8 +255,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, stillALink);
         QFETCH(QStringList, elsewhere);
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表裏")));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QStringLiteral("表裏")));
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("here"));
         QDir(dir.path()).mkdir(QStringLiteral("elsewhere"));
@@ -280,7 +280,7 @@ private slots:
                 readOnly = std::make_unique<ReadOnlyFolder>(dir.filePath(QStringLiteral("here")));
                 QVERIFY(readOnly->refusesNewFiles());
             }
-            saved = saveRunsTo(path, rig.extras.history(), &rig.form);
+            saved = saveRunsTo(path, *history_, form_.get());
         }
         QVERIFY2(saved, qPrintable(answer.text));
         QCOMPARE(answer.text, QString());
@@ -318,8 +318,8 @@ private slots:
         QCoreApplication::installTranslator(&japanese);
         const auto untranslate
             = qScopeGuard([&] { QCoreApplication::removeTranslator(&japanese); });
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QString(60, QChar(u'裏'))));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QString(60, QChar(u'裏'))));
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         writeFile(dir.filePath(QStringLiteral("runs.csv")), "old\n");
@@ -332,7 +332,7 @@ private slots:
                 QVERIFY(readOnly->refusesNewFiles());
                 limit = std::make_unique<FileSizeLimit>(100);
             }
-            QVERIFY(!saveRunsTo(path, rig.extras.history(), &rig.form));
+            QVERIFY(!saveRunsTo(path, *history_, form_.get()));
         }
         QCOMPARE(
             answer.text, QStringLiteral("実験を %1 に保存できませんでした：\n").arg(path) + reason);
@@ -350,8 +350,8 @@ private slots:
     void tooLongNameInTheDialogGetsAMessage()
     {
         QFETCH(QString, name);
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表裏")));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QStringLiteral("表裏")));
         QTemporaryDir dir;
         test::ModalAnswerer answer;
         bool typed = false;
@@ -390,7 +390,7 @@ private slots:
                 click(save);
             }
         };
-        const bool saved = saveRuns(rig.extras.history(), &rig.form);
+        const bool saved = saveRuns(*history_, form_.get());
         QVERIFY(saveReady);
         QCOMPARE(message, nameTooLong);
         QVERIFY(saved);

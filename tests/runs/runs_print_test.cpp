@@ -1,4 +1,4 @@
-#include "ExtrasRig.h"
+#include "ShownForm1.h"
 #include "WidgetTestMain.h"
 #include "runs/PrintModule.h"
 #include "runs/RunsPage.h"
@@ -10,7 +10,7 @@
 
 using namespace morvane;
 
-class RunsPrintTest : public QObject {
+class RunsPrintTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -18,16 +18,16 @@ private slots:
     // face and balance, in order, on one page with the chart.
     void printedPdfHoldsTheTable()
     {
-        test::ExtrasRig rig;
+        openForm1OnVirtualClock();
         const QString faces = QStringLiteral("表裏裏裏表表表裏表表裏裏裏裏裏表表裏表裏表表表");
-        QVERIFY(rig.play(faces));
+        QVERIFY(playFaces(faces));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("runs.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QVERIFY(printPage(printer, [&rig](QPainter& painter, const QRectF& page) {
-            paintRunsPage(painter, page, rig.extras.history());
+        QVERIFY(printPage(printer, [this](QPainter& painter, const QRectF& page) {
+            RunsPage::paint(painter, page, *history_);
         }));
 
         QProcess text;
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(numbers, expectedNumbers);
         QCOMPARE(shownFaces.join(QString()), faces);
         QStringList expectedBalances;
-        for (const int b : rig.tableBalances())
+        for (const int b : tableBalances())
             expectedBalances << QString::number(b);
         QCOMPARE(balances, expectedBalances);
         // Three rows a block, no more: a block's balances appear only after their row header.

@@ -1,6 +1,8 @@
-#include "ExtrasRig.h"
 #include "ModalAnswerer.h"
+#include "ShownForm1.h"
 #include "WidgetTestMain.h"
+#include "common/Fonts.h"
+#include "menu/Commands.h"
 #include "runs/BalanceChart.h"
 #include "runs/LowestHistogram.h"
 #include "runs/RunsWindow.h"
@@ -43,7 +45,7 @@ QString faces(const char* pattern, int times)
 
 } // namespace
 
-class RunsWindowTest : public QObject {
+class RunsWindowTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
@@ -66,15 +68,14 @@ private slots:
     {
         QFETCH(QString, run);
         QFETCH(QSize, size);
-        test::ExtrasRig rig;
-        rig.extras.showRunsWindow();
-        RunsWindow* window = rig.extras.runsWindow();
+        openForm1OnVirtualClock();
+        RunsWindow* window = openRunsWindow();
         QVERIFY(window);
         window->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY(rig.play(run));
+        QVERIFY(playFaces(run));
 
-        const std::vector<int> balances = rig.tableBalances();
+        const std::vector<int> balances = tableBalances();
         QCOMPARE(int(balances.size()), int(run.size()));
         BalanceChart* chart = window->chart();
         const QImage image = chart->grab().toImage();
@@ -96,15 +97,14 @@ private slots:
     // A toss repaints a strip around its segment, not the chart; nothing else repaints.
     void aTossRepaintsOnlyItsSegment()
     {
-        test::ExtrasRig rig;
-        rig.extras.showRunsWindow();
-        RunsWindow* window = rig.extras.runsWindow();
+        openForm1OnVirtualClock();
+        RunsWindow* window = openRunsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY(rig.play(QStringLiteral("表裏")));
+        QVERIFY(playFaces(QStringLiteral("表裏")));
         QCoreApplication::processEvents();
         PaintRecorder chartPaints(window->chart());
         PaintRecorder histogramPaints(window->histogram());
-        QVERIFY(rig.play(QStringLiteral("表")));
+        QVERIFY(playFaces(QStringLiteral("表")));
         QTRY_VERIFY(!chartPaints.rects.empty());
         QCoreApplication::processEvents();
         const ChartGeometry g = window->chart()->geometryNow();
@@ -119,18 +119,17 @@ private slots:
     // Runs are kept at Init and at column 100, drawn faded behind the new run, and read out.
     void keptRunsAreDrawnAndRead()
     {
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(faces("裏", 35))); // stopped just at toss 35: it reached it
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
-        QVERIFY(rig.play(faces("表", 100)));
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton); // an empty run: not kept
-        QVERIFY(rig.play(faces("表", 10)));
-        QCOMPARE(rig.extras.history().kept().size(), std::size_t(2));
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(faces("裏", 35))); // stopped just at toss 35: it reached it
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QVERIFY(playFaces(faces("表", 100)));
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QTest::mouseClick(button("Command2"), Qt::LeftButton); // an empty run: not kept
+        QVERIFY(playFaces(faces("表", 10)));
+        QCOMPARE(history_->kept().size(), std::size_t(2));
 
         // Opened late, it shows what was kept before it existed.
-        rig.extras.showRunsWindow();
-        RunsWindow* window = rig.extras.runsWindow();
+        RunsWindow* window = openRunsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         BalanceChart* chart = window->chart();
         const QImage image = chart->grab().toImage();
@@ -171,33 +170,33 @@ private slots:
         const QString bars = window->histogram()->accessibleDescription();
         QVERIFY2(bars.startsWith(QStringLiteral("Lowest balance by toss 35 (runs counted: 2).")),
             qPrintable(bars));
-        QVERIFY(bars.contains(QStringLiteral("Balance -35: 1 runs.")));
+        // One run in the singular, as a screen reader says it; none and many in the plural.
+        QVERIFY2(bars.contains(QStringLiteral("Balance -35: 1 run.\n")), qPrintable(bars));
         QVERIFY(bars.contains(QStringLiteral("Balance -34: 0 runs.")));
-        QVERIFY(bars.contains(QStringLiteral("Balance 0: 1 runs.")));
+        QVERIFY(bars.endsWith(QStringLiteral("Balance 0: 1 run.")));
     }
 
     // 100 quick runs fill the histogram and leave the table, the run and its timers alone.
     void quickRunsLeaveTheTableAlone()
     {
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表裏裏")));
-        rig.extras.showRunsWindow();
-        RunsWindow* window = rig.extras.runsWindow();
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QStringLiteral("表裏裏")));
+        RunsWindow* window = openRunsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const std::vector<int> before = rig.tableBalances();
-        const std::int64_t due = rig.timers.nextDue();
-        rig.cues.played.clear();
+        const std::vector<int> before = tableBalances();
+        const std::int64_t due = timers_->nextDue();
+        cues_.played.clear();
 
         QTest::mouseClick(window->findChild<QPushButton*>("quickRuns"), Qt::LeftButton);
 
-        QCOMPARE(rig.tableBalances(), before);
-        QCOMPARE(rig.form.experiment().state().tossNo, 4);
-        QCOMPARE(rig.timers.nextDue(), due);
-        QVERIFY(rig.cues.played.empty());
-        QCOMPARE(rig.extras.history().kept().size(), std::size_t(100));
-        QCOMPARE(rig.extras.history().current().tosses(), 3);
+        QCOMPARE(tableBalances(), before);
+        QCOMPARE(form_->experiment().state().tossNo, 4);
+        QCOMPARE(timers_->nextDue(), due);
+        QVERIFY(cues_.played.empty());
+        QCOMPARE(history_->kept().size(), std::size_t(100));
+        QCOMPARE(history_->current().tosses(), 3);
         int fronts = 0;
-        for (const morvane::Run& run : rig.extras.history().kept()) {
+        for (const morvane::Run& run : history_->kept()) {
             QCOMPARE(run.tosses(), 100);
             for (const auto face : run.faces)
                 fronts += face == 1 ? 1 : 0;
@@ -213,12 +212,11 @@ private slots:
     // The window's buttons reach the program's commands, and it carries the program's icon.
     void buttonsReachTheirCommands()
     {
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表裏")));
-        rig.extras.showRunsWindow();
-        RunsWindow* window = rig.extras.runsWindow();
+        openForm1OnVirtualClock();
+        QVERIFY(playFaces(QStringLiteral("表裏")));
+        RunsWindow* window = openRunsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(window->windowIcon().cacheKey(), rig.form.windowIcon().cacheKey());
+        QCOMPARE(window->windowIcon().cacheKey(), form_->windowIcon().cacheKey());
         test::ModalAnswerer answer;
         window->findChild<QPushButton*>(QStringLiteral("saveRuns"))->click();
         QTRY_COMPARE(answer.dialogs, QStringList { QStringLiteral("QFileDialog") });
@@ -227,21 +225,49 @@ private slots:
     // Quick runs draw from the time of day, as the table does: another lesson, other runs.
     void quickRunsAreSeededFromTheTimeOfDay()
     {
-        const auto firstQuickRun = [](float seconds) {
-            test::ExtrasRig rig;
-            rig.timeOfDay.seconds = seconds;
-            rig.extras.addQuickRuns();
-            return rig.extras.history().kept().front().faces;
+        const auto firstQuickRun = [this](float seconds) {
+            clock_.seconds = seconds;
+            openForm1OnVirtualClock();
+            commands_->action("quickRuns", openRunsWindow())->trigger();
+            return history_->kept().front().faces;
         };
         QCOMPARE(firstQuickRun(3600.5f), firstQuickRun(3600.5f));
         QVERIFY(firstQuickRun(3600.5f) != firstQuickRun(7200.25f));
+        // Seeded once: a second hundred goes on drawing rather than repeating the first.
+        QAction* quick = commands_->action("quickRuns", commands_->runsWindow());
+        quick->trigger();
+        QCOMPARE(history_->kept().size(), std::size_t(200));
+        QVERIFY(history_->kept()[0].faces != history_->kept()[100].faces);
+    }
+
+    // The window as laid out: chart, histogram and a row of buttons under them, in the design
+    // face; none of the buttons takes Enter from the others.
+    void laidOutAsDesigned()
+    {
+        openForm1OnVirtualClock();
+        RunsWindow* window = openRunsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->chart()->geometry(), QRect(10, 10, 740, 340));
+        QCOMPARE(window->histogram()->geometry(), QRect(10, 358, 740, 190));
+        QCOMPARE(window->font().family(), designFamily());
+        const std::pair<const char*, QRect> buttons[] { { "quickRuns", { 10, 558, 200, 32 } },
+            { "saveRuns", { 220, 558, 190, 32 } }, { "printRuns", { 420, 558, 150, 32 } },
+            { "closeRuns", { 630, 558, 120, 32 } } };
+        for (const auto& [name, rect] : buttons) {
+            auto* button = window->findChild<QPushButton*>(name);
+            QVERIFY2(button, name);
+            QCOMPARE(button->geometry(), rect);
+            QVERIFY(!button->autoDefault());
+        }
+        QCOMPARE(window->findChild<QPushButton*>("quickRuns")->text(),
+            QStringLiteral("100 &quick runs"));
+        QCOMPARE(QApplication::focusWidget(), window->findChild<QPushButton*>("quickRuns"));
     }
 
     void scalesToFit()
     {
-        test::ExtrasRig rig;
-        rig.extras.showRunsWindow();
-        RunsWindow* window = rig.extras.runsWindow();
+        openForm1OnVirtualClock();
+        RunsWindow* window = openRunsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // Opened at its designed size, the histogram under the chart, both inside the window.
         QCOMPARE(window->size(), RunsWindow::designedSize);

@@ -77,15 +77,13 @@ private slots:
         QFETCH(QString, facesAfterInit);
         QFETCH(QString, expected);
 
-        play(faces);
+        QVERIFY(playFaces(faces));
         if (initAfterwards) {
             copy();
             QVERIFY(QGuiApplication::clipboard()->text() != header);
             QTest::mouseClick(button("Command2"), Qt::LeftButton);
-            play(facesAfterInit);
+            QVERIFY(playFaces(facesAfterInit));
         }
-        if (QTest::currentTestFailed())
-            return;
         copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
@@ -130,22 +128,6 @@ private slots:
     }
 
 private:
-    // Plays one AutoStart run of the faces given, then pauses it unless it completed.
-    void play(const QString& faces)
-    {
-        if (faces.isEmpty())
-            return;
-        for (QChar face : faces)
-            random_.draws.push_back(face == u'表' ? 0.25f : 0.75f);
-        const int last = form_->experiment().state().tossNo + int(faces.size()) - 1;
-        QTest::mouseClick(button("Command4"), Qt::LeftButton);
-        QVERIFY(timers_->runUntil(
-            [&] { return !cell(QStringLiteral("Labme(%1)").arg(last))->text.isEmpty(); }));
-        if (button("Command5")->isEnabled())
-            QTest::mouseClick(button("Command5"), Qt::LeftButton);
-        QCOMPARE(timers_->nextDue(), std::int64_t { -1 });
-    }
-
     void copy()
     {
         QGuiApplication::clipboard()->setText(stale);

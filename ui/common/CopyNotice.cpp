@@ -30,6 +30,22 @@ CopyNotice::CopyNotice(QWidget* over)
     connect(fade_, &QVariantAnimation::finished, this, &QWidget::hide);
 }
 
+CopyNotice* CopyNotice::over(QWidget* window)
+{
+    auto* notice = window->findChild<CopyNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    return notice ? notice : new CopyNotice(window);
+}
+
+void CopyNotice::showTossesCopied(int tosses)
+{
+    showNotice(tr("Copied %n tosses", nullptr, tosses));
+}
+
+void CopyNotice::showHelpCopied()
+{
+    showNotice(tr("Copied the help text"));
+}
+
 void CopyNotice::showNotice(const QString& text)
 {
     fade_->stop();

@@ -16,7 +16,12 @@ class CopyNotice : public QLabel {
 public:
     explicit CopyNotice(QWidget* over);
 
+    // The notice over `window`, made on first use.
+    static CopyNotice* over(QWidget* window);
+
     void showNotice(const QString& text);
+    void showTossesCopied(int tosses);
+    void showHelpCopied();
 
     static constexpr int holdMs = 1500;
     static constexpr int fadeMs = 600;

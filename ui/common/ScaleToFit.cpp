@@ -4,8 +4,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -36,9 +34,11 @@ ScaleToFit::ScaleToFit(QWidget* window, QSize designed)
     , designed_(designed)
 {
     window->installEventFilter(this);
-    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), window);
-    connect(fullScreen, &QShortcut::activated, window,
-        [window] { window->setWindowState(window->windowState() ^ Qt::WindowFullScreen); });
+}
+
+void ScaleToFit::toggleFullScreen(QWidget* window)
+{
+    window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
 }
 
 qreal ScaleToFit::scaleFor(QSize room, QSize designed)

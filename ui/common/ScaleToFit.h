@@ -12,13 +12,16 @@ class QWidget;
 namespace morvane {
 
 // Grows a window's fixed layout with the window: whenever it is resized, maximised or put in full
-// screen (F11 toggles it), every widget inside takes its designed geometry, font and frame line
+// screen, every widget inside takes its designed geometry, font and frame line
 // width times one uniform scale, centred in the window. The scale never goes below 1, so at the
 // designed size everything stands exactly where it was laid out.
 class ScaleToFit : public QObject {
     Q_OBJECT
 public:
     ScaleToFit(QWidget* window, QSize designed);
+
+    // Full screen on, or back to the state before; the Full screen command of every window.
+    static void toggleFullScreen(QWidget* window);
 
     // The largest uniform scale at which `designed` fits in `room`, and never below 1.
     static qreal scaleFor(QSize room, QSize designed);

@@ -6,7 +6,6 @@
 #include "common/Twips.h"
 #include "desktop/WindowHints.h"
 #include "help/HelpCanvas.h"
-#include "help/HelpKeys.h"
 #include "help/HelpText.h"
 
 #include <QCoreApplication>
@@ -89,8 +88,6 @@ Form2::Form2(QWidget* parent)
         picture1_->setScale(scale, pictureRect.size());
         command1_->setFocusRingWidth(qRound(scale));
     });
-
-    addHelpKeys(this);
 
     setTabOrder(command1_, picture1_);
     command1_->setFocus();

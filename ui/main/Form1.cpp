@@ -11,7 +11,6 @@
 #include "main/CellStyle.h"
 #include "main/CoinPicture.h"
 #include "main/Form1Layout.h"
-#include "main/RunCopy.h"
 #include "main/SwitchedRunTimers.h"
 #include "main/TallyTable.h"
 
@@ -80,7 +79,6 @@ void Form1::build(RunTimers& timers)
 
     buildTitleStrip();
     table_ = new TallyTable(this);
-    new RunCopy(*table_, this);
     coin_ = std::make_unique<Coin>(this);
     buildButtons();
     auto* fit = new ScaleToFit(this, form1::clientArea.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View.h"
+#include "common/TallyWords.h"
 #include "common/Twips.h"
 
 #include <QColor>
@@ -91,21 +92,19 @@ constexpr QRect cellRect(int k, int (*rowTop)(int))
 
 struct HeaderRow {
     int (*rowTop)(int);
-    const char* caption;
-    const char* captionWithSpace; // blocks 3 and 5 carry a trailing space in the number row
+    TallyWords::Row words;
+    // Blocks 3 and 5 of the number row carry a trailing space; null where no block does.
+    const char* captionWithSpace;
     qreal points;
     std::array<const char*, blocks> names;
 };
 
 inline constexpr std::array<HeaderRow, 3> headers { {
-    { numberRowTop, QT_TRANSLATE_NOOP("Form1", "Number of times"),
-        QT_TRANSLATE_NOOP("Form1", "Number of times "), 9.75,
+    { numberRowTop, TallyWords::Row::Number, QT_TRANSLATE_NOOP("Form1", "Number of times "), 9.75,
         { "Label2", "Label3", "Label6", "Label8", "Label16", "Label19" } },
-    { faceRowTop, QT_TRANSLATE_NOOP("Form1", "Front or Back"),
-        QT_TRANSLATE_NOOP("Form1", "Front or Back"), 11.25,
+    { faceRowTop, TallyWords::Row::Face, nullptr, 11.25,
         { "Label4", "Label5", "Label7", "Label9", "Label11", "Label18" } },
-    { changeRowTop, QT_TRANSLATE_NOOP("Form1", "Number of change"),
-        QT_TRANSLATE_NOOP("Form1", "Number of change"), 9,
+    { changeRowTop, TallyWords::Row::Change, nullptr, 9,
         { "Label12", "Label13", "Label14", "Label15", "Label10", "Label17" } },
 } };
 

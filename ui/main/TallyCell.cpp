@@ -1,5 +1,8 @@
 #include "main/TallyCell.h"
 
+#include "TossRule.h"
+#include "common/TallyWords.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QStyle>
@@ -11,18 +14,18 @@ namespace morvane {
 namespace {
 
 struct FaceWord {
-    const char16_t* face;
+    int face;
     const char* word;
 };
 
 // Speech engines without Japanese voices skip or spell out the kanji, and Japanese ones may read
 // 表 alone as "hyou", so the face is also said as a word of the user's language.
-constexpr FaceWord faceWords[] = { { u"表", QT_TRANSLATE_NOOP("TallyCell", "front") },
-    { u"裏", QT_TRANSLATE_NOOP("TallyCell", "back") } };
+constexpr FaceWord faceWords[] = { { frontFace, QT_TRANSLATE_NOOP("TallyCell", "front") },
+    { backFace, QT_TRANSLATE_NOOP("TallyCell", "back") } };
 
 QString captionOrEmpty(const QString& caption)
 {
-    return caption.isEmpty() ? QCoreApplication::translate("TallyCell", "empty") : caption;
+    return caption.isEmpty() ? TallyCell::tr("empty") : caption;
 }
 
 } // namespace
@@ -33,15 +36,11 @@ QString TallyCell::spokenName() const
     case Row::Header:
         return text;
     case Row::Number:
-        return QCoreApplication::translate("TallyCell", "toss %1").arg(toss);
+        return tr("toss %1").arg(toss);
     case Row::Face:
-        return QCoreApplication::translate("TallyCell", "toss %1: %2")
-            .arg(toss)
-            .arg(captionOrEmpty(text));
+        return tr("toss %1: %2").arg(toss).arg(captionOrEmpty(text));
     case Row::Change:
-        return QCoreApplication::translate("TallyCell", "toss %1 balance: %2")
-            .arg(toss)
-            .arg(captionOrEmpty(text));
+        return tr("toss %1 balance: %2").arg(toss).arg(captionOrEmpty(text));
     }
     return {};
 }
@@ -51,8 +50,8 @@ QString TallyCell::spokenDescription() const
     if (row != Row::Face)
         return {};
     for (const FaceWord& face : faceWords) {
-        if (text == QString::fromUtf16(face.face))
-            return QCoreApplication::translate("TallyCell", face.word);
+        if (text == TallyWords::face(face.face))
+            return tr(face.word);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -32,6 +33,8 @@ struct TallyCell {
 
     // Draws it as a bordered label at its place; `sheet` lends the style and palette.
     void paint(QPainter& painter, const QWidget& sheet) const;
+
+    Q_DECLARE_TR_FUNCTIONS(TallyCell)
 };
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 #include "main/TallyTable.h"
 
+#include "TossRule.h"
 #include "common/Fonts.h"
 #include "common/ScaleToFit.h"
 #include "main/FitText.h"
@@ -33,10 +34,6 @@ constexpr std::array<CellRow, 3> cellRows { {
     { Row::Face, "Labme(%1)", form1::faceRowTop },
     { Row::Change, "tm(%1)", form1::changeRowTop },
 } };
-
-// What the toss step writes that nothing on screen holds before the first toss: the faces (Han
-// script, a font engine and fallback search of its own) and the minus of a negative balance.
-constexpr const char16_t* firstTossTexts[] = { u"表", u"裏", u"-1" };
 
 std::size_t cellIndex(Row row, int k)
 {
@@ -91,11 +88,12 @@ void TallyTable::addHeaders()
 {
     for (const form1::HeaderRow& row : form1::headers) {
         for (int r = 0; r < form1::blocks; ++r) {
-            const char* text = (r == 3 || r == 5) ? row.captionWithSpace : row.caption;
+            const bool spaced = (r == 3 || r == 5) && row.captionWithSpace;
             TallyCell cell;
             cell.name = QString::fromUtf8(row.names[r]);
             cell.designed = cell.rect = form1::headerRect(r, row.rowTop);
-            cell.text = QCoreApplication::translate("Form1", text);
+            cell.text = spaced ? QCoreApplication::translate("Form1", row.captionWithSpace)
+                               : TallyWords::rowHeader(row.words);
             cells_.push_back(cell);
             headerFonts_.push_back(designFont(row.points, true).resolve(font()));
         }
@@ -247,23 +245,13 @@ void TallyTable::warmUp()
     scratch.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(&scratch);
     painter.setFont(cells);
-    for (const char16_t* text : firstTossTexts) {
-        const QString caption = QString::fromUtf16(text);
+    // What the toss step writes that nothing on screen holds before the first toss: the faces (Han
+    // script, a font engine and fallback search of its own) and the minus of a negative balance.
+    for (const QString& caption :
+        { TallyWords::face(frontFace), TallyWords::face(backFace), QStringLiteral("-1") }) {
         QFontMetrics(cells).horizontalAdvance(caption);
         painter.drawText(QPointF(0, 0), caption);
     }
-}
-
-std::vector<TossCaptions> TallyTable::filledTosses() const
-{
-    std::vector<TossCaptions> tosses;
-    for (int k = 1; k <= tossesPerRun; ++k) {
-        const TallyCell& face = cells_[cellIndex(Row::Face, k)];
-        if (!face.text.isEmpty())
-            tosses.push_back({ k, face.text.toStdString(),
-                cells_[cellIndex(Row::Change, k)].text.toStdString() });
-    }
-    return tosses;
 }
 
 } // namespace morvane

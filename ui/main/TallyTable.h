@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Experiment.h"
-#include "RunCopyText.h"
 #include "main/TallyCell.h"
 
 #include <QWidget>
@@ -20,10 +19,6 @@ public:
     void setFaceCaption(int k, const QString& caption); // Labme(k)
     void setChangeCaption(int k, const QString& caption); // tm(k)
     void setFaceColour(int k, const QColor& colour);
-
-    // The columns that hold a toss, in toss order. The toss step writes a column's face last,
-    // so a column with a face is a whole one; Init empties every face.
-    std::vector<TossCaptions> filledTosses() const;
 
     // Every header and cell, in drawing order: the 18 headers, then number, face and change of
     // each toss.

@@ -2,7 +2,6 @@
 
 #include "runs/ChartText.h"
 
-#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,11 +21,9 @@ const QColor markColour { 190, 0, 0 };
 QPainterPath runPath(const ChartGeometry& g, const Run& run)
 {
     QPainterPath path(g.point(0, 0));
-    int balance = 0;
-    for (int k = 1; k <= run.tosses(); ++k) {
-        balance += run.faces[static_cast<std::size_t>(k - 1)] == 1 ? 1 : -1;
-        path.lineTo(g.point(k, balance));
-    }
+    int k = 0;
+    for (const int balance : run.balances())
+        path.lineTo(g.point(++k, balance));
     return path;
 }
 
@@ -51,7 +48,7 @@ BalanceChart::BalanceChart(const RunHistory& history, QWidget* parent)
 {
     setObjectName(QStringLiteral("balanceChart"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QCoreApplication::translate("Runs", "Balance chart"));
+    setAccessibleName(tr("Balance chart"));
     updateDescription();
 }
 
@@ -118,8 +115,7 @@ void BalanceChart::paintChart(QPainter& painter, const QRectF& area, const RunHi
     painter.setPen(markColour);
     const QPointF top = g.point(participants, g.range);
     painter.drawText(QRectF(top.x() - 60 * unit, area.top(), 120 * unit, top.y() - area.top()),
-        Qt::AlignHCenter | Qt::AlignVCenter,
-        QCoreApplication::translate("Runs", "toss 35: the 35 participants"));
+        Qt::AlignHCenter | Qt::AlignVCenter, tr("toss 35: the 35 participants"));
     painter.restore();
     if (withCurrent)
         paintCurrent(painter, g, history.current(), unit * 3);
@@ -185,7 +181,7 @@ void BalanceChart::runsChanged()
 
 void BalanceChart::updateDescription()
 {
-    setAccessibleDescription(chartDescription(history_));
+    setAccessibleDescription(ChartText::chartDescription(history_));
 }
 
 } // namespace morvane

@@ -1,56 +1,41 @@
 #include "runs/ChartText.h"
 
-#include <QCoreApplication>
-
 namespace morvane {
 
-namespace {
-
-QString runLine(const Run& run)
+QString ChartText::runLine(const Run& run)
 {
     const QString lowest = run.tosses() >= participants
-        ? QCoreApplication::translate("Runs", "lowest balance by toss 35: %1")
-              .arg(run.lowestBy(participants))
-        : QCoreApplication::translate("Runs", "toss 35 not reached");
-    return QCoreApplication::translate("Runs", "tosses: %1").arg(run.tosses())
-        + QStringLiteral(", ") + lowest + QStringLiteral(", ")
-        + QCoreApplication::translate("Runs", "balance at the end: %1")
-              .arg(run.balanceAt(run.tosses()));
+        ? tr("lowest balance by toss 35: %1").arg(run.lowestBy(participants))
+        : tr("toss 35 not reached");
+    return tr("tosses: %n", nullptr, run.tosses()) + QStringLiteral(", ") + lowest
+        + QStringLiteral(", ") + tr("balance at the end: %1").arg(run.balanceAt(run.tosses()));
 }
 
-} // namespace
-
-QString chartDescription(const RunHistory& history)
+QString ChartText::chartDescription(const RunHistory& history)
 {
     QStringList lines;
-    lines << (history.current().empty()
-            ? QCoreApplication::translate("Runs", "Current run: no toss yet.")
-            : QCoreApplication::translate("Runs", "Current run: %1.")
-                  .arg(runLine(history.current())));
+    lines << (history.current().empty() ? tr("Current run: no toss yet.")
+                                        : tr("Current run: %1.").arg(runLine(history.current())));
     int number = 0;
     for (const Run& run : history.kept()) {
         ++number;
-        lines << (run.quick ? QCoreApplication::translate("Runs", "Run %1 (quick): %2.")
-                            : QCoreApplication::translate("Runs", "Run %1: %2."))
+        lines << (run.quick ? tr("Run %1 (quick): %2.") : tr("Run %1: %2."))
                      .arg(number)
                      .arg(runLine(run));
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-QString histogramCaption(const RunHistory& history)
+QString ChartText::histogramCaption(const RunHistory& history)
 {
-    return QCoreApplication::translate("Runs", "Lowest balance by toss 35 (runs counted: %1)")
-        .arg(history.countedRuns());
+    return tr("Lowest balance by toss 35 (runs counted: %n)", nullptr, history.countedRuns());
 }
 
-QString histogramDescription(const RunHistory& history)
+QString ChartText::histogramDescription(const RunHistory& history)
 {
     QStringList lines { histogramCaption(history) + QLatin1Char('.') };
     for (const HistogramBar& bar : history.lowestHistogram())
-        lines << QCoreApplication::translate("Runs", "Balance %1: %2 runs.")
-                     .arg(bar.balance)
-                     .arg(bar.count);
+        lines << tr("Balance %1: %n runs.", nullptr, bar.count).arg(bar.balance);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -2,7 +2,6 @@
 
 #include "runs/ChartText.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 
@@ -19,13 +18,13 @@ LowestHistogram::LowestHistogram(const RunHistory& history, QWidget* parent)
     , history_(history)
 {
     setObjectName(QStringLiteral("lowestHistogram"));
-    setAccessibleName(QCoreApplication::translate("Runs", "Histogram of the lowest balance"));
+    setAccessibleName(tr("Histogram of the lowest balance"));
     runsChanged();
 }
 
 void LowestHistogram::runsChanged()
 {
-    setAccessibleDescription(histogramDescription(history_));
+    setAccessibleDescription(ChartText::histogramDescription(history_));
     update();
 }
 
@@ -46,7 +45,7 @@ void LowestHistogram::paintHistogram(
     painter.fillRect(area, Qt::white);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.2),
-        Qt::AlignHCenter | Qt::AlignVCenter, histogramCaption(history));
+        Qt::AlignHCenter | Qt::AlignVCenter, ChartText::histogramCaption(history));
 
     const std::vector<HistogramBar> bars = history.lowestHistogram();
     const QRectF plot = area.adjusted(line, line * 2.4, -line, -line * 1.4);

@@ -1,6 +1,7 @@
 #include "runs/RunsFile.h"
 
-#include "RunsCsv.h"
+#include "RunsTable.h"
+#include "common/TallyWords.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -23,11 +24,6 @@
 namespace morvane {
 
 namespace {
-
-std::string word(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text).toStdString();
-}
 
 // Qt counts a write cut short by a full disk or a size limit as done; and where it does fail the
 // write, it names no reason ("Unknown error"), so the system's, `cause`, is asked for.
@@ -185,11 +181,11 @@ private:
 
 QByteArray runsFileBytes(const RunHistory& history)
 {
-    // The table's own row headers, so the file reads as the table does.
-    const RunsCsvWords words { word("Runs", QT_TRANSLATE_NOOP("Runs", "Run")),
-        word("Form1", "Number of times"), word("Form1", "Front or Back"),
-        word("Form1", "Number of change"), { "", "表", "裏" } };
-    return QByteArray::fromStdString(runsCsv(words, history.allRuns()));
+    // The table's own row headers, so the file reads as the table does; the mark makes
+    // spreadsheets that otherwise guess a legacy code page keep the Japanese.
+    const RunsTableWords words = TallyWords::tableWords(QCoreApplication::translate("Runs", "Run"));
+    return "\xEF\xBB\xBF"
+        + QByteArray::fromStdString(runsTable(words, history.allRuns(), commaSeparated));
 }
 
 QString defaultRunsFilePath()

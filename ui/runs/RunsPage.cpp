@@ -2,6 +2,7 @@
 
 #include "common/Fonts.h"
 #include "common/Modules.h"
+#include "common/TallyWords.h"
 #include "runs/BalanceChart.h"
 #include "runs/PrintJob.h"
 
@@ -15,14 +16,9 @@ namespace {
 
 constexpr int tossesPerBlock = 20;
 
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("Form1", text).trimmed();
-}
-
 } // namespace
 
-void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& history)
+void RunsPage::paint(QPainter& painter, const QRectF& page, const RunHistory& history)
 {
     // Sizes follow the page, so paper and resolution do not matter.
     const qreal unit = page.width() / 180.0;
@@ -39,7 +35,7 @@ void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& hist
     qreal y = page.top();
     const qreal titleHeight = QFontMetricsF(title).height() * 1.4;
     painter.drawText(QRectF(page.left(), y, page.width(), titleHeight), Qt::AlignLeft,
-        QCoreApplication::translate("Runs", "Morvane 1: the current run"));
+        tr("Morvane 1: the current run"));
     y += titleHeight;
 
     // The table in blocks of 20 tosses: a header cell, then one cell per toss.
@@ -48,10 +44,9 @@ void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& hist
     const std::vector<int> balances = run.balances();
     const qreal headerWidth = page.width() * 0.2;
     const qreal cell = (page.width() - headerWidth) / tossesPerBlock;
-    const std::array<QString, 3> headers { formText(QT_TRANSLATE_NOOP("Form1", "Number of times")),
-        formText(QT_TRANSLATE_NOOP("Form1", "Front or Back")),
-        formText(QT_TRANSLATE_NOOP("Form1", "Number of change")) };
-    const std::array<QString, 3> faces { QString(), QStringLiteral("表"), QStringLiteral("裏") };
+    const std::array<QString, 3> headers { TallyWords::rowHeader(TallyWords::Row::Number),
+        TallyWords::rowHeader(TallyWords::Row::Face),
+        TallyWords::rowHeader(TallyWords::Row::Change) };
     for (int first = 1; first <= 100; first += tossesPerBlock) {
         for (int row = 0; row < 3; ++row) {
             const QRectF head(page.left(), y, headerWidth, line);
@@ -65,7 +60,7 @@ void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& hist
                 if (row == 0)
                     text = QString::number(k);
                 else if (k <= run.tosses() && row == 1)
-                    text = faces[run.faces[static_cast<std::size_t>(k - 1)] == 1 ? 1U : 2U];
+                    text = TallyWords::face(run.faces[static_cast<std::size_t>(k - 1)]);
                 else if (k <= run.tosses())
                     text = QString::number(balances[static_cast<std::size_t>(k - 1)]);
                 painter.drawText(box, Qt::AlignCenter, text);
@@ -84,20 +79,18 @@ void paintRunsPage(QPainter& painter, const QRectF& page, const RunHistory& hist
     }
 }
 
-bool printRuns(const RunHistory& history, QWidget* parent)
+bool RunsPage::print(const RunHistory& history, QWidget* parent)
 {
-    const QString title = QCoreApplication::translate("Runs", "Print the run");
+    const QString title = tr("Print the run");
     QString error;
     const auto print = reinterpret_cast<PrintFunction>(
         moduleFunction(QString::fromLatin1(printModuleName), printFunctionName, &error));
     if (!print) {
-        QMessageBox::warning(parent, title,
-            QCoreApplication::translate("Runs", "Printing is not available:\n%1").arg(error));
+        QMessageBox::warning(parent, title, tr("Printing is not available:\n%1").arg(error));
         return false;
     }
     return print({ parent, title, QStringLiteral("morvane-runs"),
-        [&history](
-            QPainter& painter, const QRectF& page) { paintRunsPage(painter, page, history); } });
+        [&history](QPainter& painter, const QRectF& page) { paint(painter, page, history); } });
 }
 
 } // namespace morvane

@@ -5,9 +5,8 @@
 #include "runs/BalanceChart.h"
 #include "runs/LowestHistogram.h"
 
-#include <QCoreApplication>
+#include <QAction>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace morvane {
 
@@ -18,10 +17,18 @@ constexpr QRect histogramRect { 10, 358, 740, 190 };
 constexpr int buttonTop = 558;
 constexpr int buttonHeight = 32;
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("Runs", source);
-}
+struct ButtonDesign {
+    const char* name; // the button's object name
+    const char* action; // the object name of the action it triggers
+    QRect rect;
+};
+
+constexpr ButtonDesign buttons[] {
+    { "quickRuns", "quickRuns", { 10, buttonTop, 200, buttonHeight } },
+    { "saveRuns", "saveRuns", { 220, buttonTop, 190, buttonHeight } },
+    { "printRuns", "printRuns", { 420, buttonTop, 150, buttonHeight } },
+    { "closeRuns", "closeWindow", { 630, buttonTop, 120, buttonHeight } },
+};
 
 } // namespace
 
@@ -31,7 +38,7 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
     , histogram_(new LowestHistogram(history, this))
 {
     setObjectName(QStringLiteral("RunsWindow"));
-    setWindowTitle(text(QT_TRANSLATE_NOOP("Runs", "Morvane 1＿Runs")));
+    setWindowTitle(tr("Morvane 1＿Runs"));
     setFont(designFont(11.25));
     resize(designedSize);
     QPalette white = palette();
@@ -40,42 +47,29 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
 
     chart_->setGeometry(chartRect);
     histogram_->setGeometry(histogramRect);
-
-    auto* quick = addButton("quickRuns", text(QT_TRANSLATE_NOOP("Runs", "100 &quick runs")),
-        { 10, buttonTop, 200, buttonHeight });
-    quick->setAccessibleDescription(
-        text(QT_TRANSLATE_NOOP("Runs", "Adds 100 runs of 100 tosses each, without animation")));
-    connect(quick, &QPushButton::clicked, this, &RunsWindow::quickRunsAsked);
-    auto* save = addButton("saveRuns", text(QT_TRANSLATE_NOOP("Runs", "&Save the runs...")),
-        { 220, buttonTop, 190, buttonHeight });
-    connect(save, &QPushButton::clicked, this, &RunsWindow::saveAsked);
-    auto* print = addButton("printRuns", text(QT_TRANSLATE_NOOP("Runs", "&Print...")),
-        { 420, buttonTop, 150, buttonHeight });
-    connect(print, &QPushButton::clicked, this, &RunsWindow::printAsked);
-    auto* close = addButton("closeRuns", text(QT_TRANSLATE_NOOP("Runs", "Close")),
-        { 630, buttonTop, 120, buttonHeight });
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-
-    for (const auto& [key, signal] :
-        { std::pair { QKeySequence(QKeySequence::Save), &RunsWindow::saveAsked },
-            std::pair { QKeySequence(QKeySequence::Print), &RunsWindow::printAsked } }) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, signal);
+    for (const ButtonDesign& design : buttons) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(design.name));
+        button->setGeometry(design.rect);
+        button->setAutoDefault(false);
     }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     new ScaleToFit(this, designedSize);
-    quick->setFocus();
+    findChild<QPushButton*>(QString::fromLatin1(buttons[0].name))->setFocus();
 }
 
-QPushButton* RunsWindow::addButton(const char* name, const QString& caption, const QRect& rect)
+void RunsWindow::useActions(const QList<QAction*>& actions)
 {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(rect);
-    button->setAutoDefault(false);
-    return button;
+    for (const ButtonDesign& design : buttons) {
+        auto* button = findChild<QPushButton*>(QString::fromLatin1(design.name));
+        for (QAction* action : actions) {
+            if (action->objectName() != QLatin1String(design.action))
+                continue;
+            button->setText(action->text());
+            button->setAccessibleDescription(action->toolTip());
+            connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        }
+    }
 }
 
 void RunsWindow::historyChanged(RunHistory::Change change)

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QPushButton;
 
 namespace morvane {
@@ -12,7 +13,7 @@ class BalanceChart;
 class LowestHistogram;
 
 // The third window: the chart of the runs and the histogram of their lowest balance by toss 35,
-// with the commands that act on the runs. It scales to fit as the others do (F11 too).
+// with buttons for the commands that act on the runs. It scales to fit as the others do.
 class RunsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -21,19 +22,16 @@ public:
     // Follows the history: one toss repaints a strip, anything else the whole window.
     void historyChanged(RunHistory::Change change);
 
+    // Each button takes the caption and description of the action of its name among `actions`
+    // and triggers it when clicked.
+    void useActions(const QList<QAction*>& actions);
+
     BalanceChart* chart() const { return chart_; }
     LowestHistogram* histogram() const { return histogram_; }
 
     static constexpr QSize designedSize { 760, 600 };
 
-signals:
-    void quickRunsAsked();
-    void saveAsked();
-    void printAsked();
-
 private:
-    QPushButton* addButton(const char* name, const QString& text, const QRect& rect);
-
     BalanceChart* chart_;
     LowestHistogram* histogram_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedRandom.h"
+#include "SwitchableCues.h"
 #include "VirtualClock.h"
 #include "main/Form1.h"
 #include "main/TallyTable.h"
@@ -11,6 +12,12 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+
+namespace morvane {
+class Commands;
+class RunHistory;
+class RunsWindow;
+} // namespace morvane
 
 namespace morvane::test {
 
@@ -36,36 +43,43 @@ enum class Timers { Real, Virtual };
 // A step between building the window and showing it: what its first picture must show.
 using BeforeShowing = std::function<void(Form1&)>;
 
-// The main window on test fakes. A test class inherits it and opens a fresh window per function
-// or one for all of them; a plain function (a child process's main) holds one and calls
+// The main window on test fakes, with the runs kept and the commands beyond its buttons as the
+// program wires them (app/Startup.h). A test class inherits it and opens a fresh window per
+// function or one for all of them; a plain function (a child process's main) holds one and calls
 // tryOpenForm1.
 class ShownForm1 {
 public:
+    // ShownForm1.cpp, so that a test sees the runs' types only when it includes them.
+    ShownForm1();
+    ~ShownForm1();
+
     [[nodiscard]] bool tryOpenForm1(Timers timers = Timers::Real, Shown until = Shown::Active,
         int deadlineMs = showDeadlineMs, const BeforeShowing& beforeShowing = {})
     {
-        form_.reset();
+        closeForm1();
         if (timers == Timers::Real)
-            return show(
-                std::make_unique<Form1>(cues_, random_, clock_), until, deadlineMs, beforeShowing);
+            return show(std::make_unique<Form1>(switchable_, random_, clock_), until, deadlineMs,
+                beforeShowing);
         timers_ = std::make_unique<VirtualClock>();
-        return show(std::make_unique<Form1>(cues_, random_, clock_, *timers_), until, deadlineMs,
-            beforeShowing);
+        return show(std::make_unique<Form1>(switchable_, random_, clock_, *timers_), until,
+            deadlineMs, beforeShowing);
     }
     // In init() or a test's helper; a failure ends only this call, and the test with it.
     void openForm1() { QVERIFY(tryOpenForm1()); }
     void openForm1OnVirtualClock() { QVERIFY(tryOpenForm1(Timers::Virtual)); }
-    void closeForm1() { form_.reset(); }
+    void closeForm1();
 
     // A window of the test's own class on the fakes, shown as asked.
     [[nodiscard]] bool show(std::unique_ptr<Form1> form, Shown until = Shown::Active,
-        int deadlineMs = showDeadlineMs, const BeforeShowing& beforeShowing = {})
-    {
-        form_ = std::move(form);
-        if (beforeShowing)
-            beforeShowing(*form_);
-        return showWindow(*form_, until, deadlineMs);
-    }
+        int deadlineMs = showDeadlineMs, const BeforeShowing& beforeShowing = {});
+
+    // Plays the faces ("表裏...") with AutoStart on the virtual clock, then pauses the run unless
+    // it completed. False when the last of them did not land or a timer still runs.
+    [[nodiscard]] bool playFaces(const QString& faces);
+    // The balances the table shows, column 1 onwards, as far as it is filled.
+    std::vector<int> tableBalances() const;
+    // The runs window, opened as its command opens it.
+    RunsWindow* openRunsWindow();
 
     QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
     QLabel* label(const QString& name) const { return form_->findChild<QLabel*>(name); }
@@ -90,10 +104,13 @@ public:
     }
 
     RecordingCues cues_;
+    SwitchableCues switchable_ { cues_ }; // the menu's sound switch
     ScriptedRandom random_;
     FixedTimeOfDay clock_;
+    std::unique_ptr<RunHistory> history_; // outlives the window that tells it of every toss
     std::unique_ptr<VirtualClock> timers_; // declared before the window, which it outlives
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<Commands> commands_; // gone before the window
 };
 
 } // namespace morvane::test

@@ -1,8 +1,9 @@
-#include "ExtrasRig.h"
+#include "ShownForm1.h"
 #include "WidgetTestMain.h"
 #include "common/CopyNotice.h"
 #include "help/Form2.h"
 #include "help/HelpText.h"
+#include "menu/Commands.h"
 #include "runs/RunsWindow.h"
 
 #include <QAbstractAnimation>
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTimer>
+#include <QTranslator>
 #include <QVariantAnimation>
 #include <QtTest>
 #include <algorithm>
@@ -50,21 +52,24 @@ QStringList treeOf(QWidget* window)
     return out;
 }
 
-QMenu* waitForMenu(const test::ExtrasRig& rig)
+QMenu* waitForMenu(const Commands& commands)
 {
-    if (!QTest::qWaitFor([&] { return rig.extras.menu() && rig.extras.menu()->isVisible(); }))
+    if (!QTest::qWaitFor([&] { return commands.menu() && commands.menu()->isVisible(); }))
         return nullptr;
-    return rig.extras.menu();
+    return commands.menu();
 }
 
 } // namespace
 
-class ExtrasMenuTest : public QObject {
+class CommandsMenuTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
+    void init() { openForm1OnVirtualClock(); }
+
     void cleanup()
     {
+        closeForm1();
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* menu = qobject_cast<QMenu*>(w))
                 menu->close();
@@ -75,16 +80,15 @@ private slots:
     // window; the menu is built only when first asked for.
     void menuListsEveryCommandWithItsShortcut()
     {
-        test::ExtrasRig rig;
-        QVERIFY(!rig.extras.menu());
+        QVERIFY(!commands_->menu());
         // The window system's right click on a cell, to the widget that takes the mouse there:
         // QTest's click goes straight to the widget.
-        const QPoint at = rig.cell(QStringLiteral("tm(40)"))->rect.topLeft() + QPoint(3, 3);
-        QWidget* under = rig.form.childAt(at) ? rig.form.childAt(at) : &rig.form;
+        const QPoint at = cell(QStringLiteral("tm(40)"))->rect.topLeft() + QPoint(3, 3);
+        QWidget* under = form_->childAt(at) ? form_->childAt(at) : form_.get();
         QContextMenuEvent click(
-            QContextMenuEvent::Mouse, under->mapFrom(&rig.form, at), rig.form.mapToGlobal(at));
+            QContextMenuEvent::Mouse, under->mapFrom(form_.get(), at), form_->mapToGlobal(at));
         QCoreApplication::sendEvent(under, &click);
-        QMenu* menu = waitForMenu(rig);
+        QMenu* menu = waitForMenu(*commands_);
         QVERIFY(menu);
         QStringList items;
         for (QAction* action : menu->actions()) {
@@ -100,65 +104,89 @@ private slots:
         QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Runs window"));
     }
 
-    // The keys a keyboard user opens a context menu with, wherever the focus is.
+    // The key a keyboard user opens a context menu with, wherever the focus is; the Menu key,
+    // which only a real X server turns into a context-menu event, is in commands_wm_test.
     void menuOpensFromTheKeyboard_data()
     {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
-        QTest::addRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::addColumn<QString>("focused");
+        QTest::addRow("on Init") << "Command2";
+        QTest::addRow("on AutoStart") << "Command4";
+        QTest::addRow("on Help") << "Command6";
     }
     void menuOpensFromTheKeyboard()
     {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        test::ExtrasRig rig;
-        rig.button("Command2")->setFocus();
-        QTest::keyClick(&rig.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QMenu* menu = waitForMenu(rig);
+        QFETCH(QString, focused);
+        QPushButton* target = button(qPrintable(focused));
+        target->setFocus();
+        QTest::keyClick(form_.get(), Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = waitForMenu(*commands_);
         QVERIFY(menu);
-        // Below the focused button, so the user sees where it came from.
-        QVERIFY(menu->geometry().top() >= rig.button("Command2")->mapToGlobal(QPoint(0, 0)).y());
+        // At the focused button's middle, where Qt puts the Menu key's menu, so the user sees
+        // where it came from.
+        const QPoint middle
+            = target->mapToGlobal(QPoint(target->width() / 2, target->height() / 2));
+        QVERIFY2((menu->geometry().topLeft() - middle).manhattanLength() <= 1,
+            qPrintable(QStringLiteral("menu at %1,%2, button's middle at %3,%4")
+                           .arg(menu->x())
+                           .arg(menu->y())
+                           .arg(middle.x())
+                           .arg(middle.y())));
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_VERIFY(rig.extras.runsWindow() && rig.extras.runsWindow()->isVisible());
+        QTRY_VERIFY(commands_->runsWindow() && commands_->runsWindow()->isVisible());
+    }
+
+    // Under a Japanese desktop the menu, its tips and its name speak Japanese as the window does.
+    void menuSpeaksTheTranslation()
+    {
+        QTranslator japanese;
+        QVERIFY(japanese.load(QStringLiteral(":/i18n/morvane_ja.qm")));
+        QCoreApplication::installTranslator(&japanese);
+        openForm1OnVirtualClock(); // its commands made under the translation
+        QCoreApplication::removeTranslator(&japanese);
+        commands_->popupMenu(form_->mapToGlobal(QPoint(50, 50)));
+        QMenu* menu = waitForMenu(*commands_);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("実験の記録(&R)"));
+        QCOMPARE(menu->actions().first()->toolTip(),
+            QStringLiteral("実験のグラフとヒストグラムを開きます"));
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("音(&O)"));
+        QCOMPARE(menu->accessibleName(), QStringLiteral("コマンド"));
     }
 
     // The window's shortcuts act without the menu; the sound switch silences every cue.
     void shortcutsActOnTheWindow()
     {
-        test::ExtrasRig rig;
-        QVERIFY(!rig.extras.runsWindow());
-        QTest::keyClick(&rig.form, Qt::Key_R, Qt::ControlModifier);
-        QTRY_VERIFY(rig.extras.runsWindow() && rig.extras.runsWindow()->isVisible());
-        rig.form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&rig.form));
+        QVERIFY(!commands_->runsWindow());
+        QTest::keyClick(form_.get(), Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY(commands_->runsWindow() && commands_->runsWindow()->isVisible());
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 
-        QTest::keyClick(&rig.form, Qt::Key_M, Qt::ControlModifier);
-        QVERIFY(!rig.switchable.isOn());
-        rig.cues.played.clear();
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
-        QVERIFY(rig.cues.played.empty());
-        QTest::keyClick(&rig.form, Qt::Key_M, Qt::ControlModifier);
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
-        QCOMPARE(rig.cues.played, std::vector<std::string> { "pinpon.wav" });
+        QTest::keyClick(form_.get(), Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(!switchable_.isOn());
+        cues_.played.clear();
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QVERIFY(cues_.played.empty());
+        QTest::keyClick(form_.get(), Qt::Key_M, Qt::ControlModifier);
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QCOMPARE(cues_.played, std::vector<std::string> { "pinpon.wav" });
     }
 
     // From the menu too, the switch is shown as it stands.
     void soundItemSwitchesTheCues()
     {
-        test::ExtrasRig rig;
-        rig.extras.popupMenu(rig.form.mapToGlobal(QPoint(100, 100)));
-        QMenu* menu = waitForMenu(rig);
+        commands_->popupMenu(form_->mapToGlobal(QPoint(100, 100)));
+        QMenu* menu = waitForMenu(*commands_);
         QVERIFY(menu);
         menu->actions().back()->trigger();
-        QVERIFY(!rig.switchable.isOn());
-        rig.cues.played.clear();
-        QTest::mouseClick(rig.button("Command2"), Qt::LeftButton);
-        QTest::mouseClick(rig.button("Command6"), Qt::LeftButton);
-        QVERIFY(rig.cues.played.empty());
+        QVERIFY(!switchable_.isOn());
+        cues_.played.clear();
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QTest::mouseClick(button("Command6"), Qt::LeftButton);
+        QVERIFY(cues_.played.empty());
         menu->close();
-        rig.extras.popupMenu(rig.form.mapToGlobal(QPoint(100, 100)));
+        commands_->popupMenu(form_->mapToGlobal(QPoint(100, 100)));
         QVERIFY(!menu->actions().back()->isChecked());
     }
 
@@ -177,10 +205,10 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&bare));
             plain = treeOf(&bare);
         }
-        test::ExtrasRig rig;
-        QCOMPARE(treeOf(&rig.form), plain);
-        QVERIFY(rig.play(QStringLiteral("表裏表")));
-        const QStringList played = treeOf(&rig.form);
+        QVERIFY(test::showWindow(*form_));
+        QCOMPARE(treeOf(form_.get()), plain);
+        QVERIFY(playFaces(QStringLiteral("表裏表")));
+        const QStringList played = treeOf(form_.get());
         namesSeen.clear();
         // As a screen reader would: Qt hands events on only while a client is active.
         QPlatformAccessibility* bridge
@@ -188,10 +216,10 @@ private slots:
         QVERIFY(bridge);
         QAccessible::installUpdateHandler(recordName);
         bridge->setActive(true);
-        QTest::keySequence(&rig.form, QKeySequence::Copy);
+        QTest::keySequence(form_.get(), QKeySequence::Copy);
         bridge->setActive(false);
         QAccessible::installUpdateHandler(nullptr);
-        CopyNotice* notice = rig.extras.copyNotice();
+        CopyNotice* notice = form_->findChild<CopyNotice*>();
         QVERIFY(notice);
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), QStringLiteral("Copied 3 tosses"));
@@ -200,12 +228,12 @@ private slots:
                 && namesSeen.contains(QStringLiteral("alert: Copied 3 tosses")),
             qPrintable(namesSeen.join(u',')));
         // Over the window, where the class looks, and larger than the window's own text.
-        const QRect frame = rig.form.geometry();
+        const QRect frame = form_->geometry();
         const QRect shown = notice->geometry();
         QVERIFY(frame.contains(shown));
         QVERIFY(qAbs(shown.center().x() - frame.center().x()) <= 1);
         QVERIFY(shown.center().y() > frame.center().y());
-        QVERIFY(QFontInfo(notice->font()).pixelSize() > QFontInfo(rig.form.font()).pixelSize());
+        QVERIFY(QFontInfo(notice->font()).pixelSize() > QFontInfo(form_->font()).pixelSize());
         // Whole for its hold, then fading for its fade: long enough to read from the back.
         const auto* hold = notice->findChild<QTimer*>();
         QVERIFY(hold && hold->isActive());
@@ -214,16 +242,16 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text().count(u'\n'), 4);
         // A copy while the notice fades shows it whole again, for its full time.
         QTRY_VERIFY_WITH_TIMEOUT(notice->windowOpacity() < 1.0, CopyNotice::holdMs * 5);
-        QTest::keySequence(&rig.form, QKeySequence::Copy);
+        QTest::keySequence(form_.get(), QKeySequence::Copy);
         QCOMPARE(notice->windowOpacity(), 1.0);
         for (const QAbstractAnimation* fade : notice->findChildren<QAbstractAnimation*>())
             QCOMPARE(fade->state(), QAbstractAnimation::Stopped);
-        QCOMPARE(treeOf(&rig.form), played);
+        QCOMPARE(treeOf(form_.get()), played);
 
-        rig.extras.popupMenu(rig.form.mapToGlobal(QPoint(50, 50)));
-        QVERIFY(waitForMenu(rig));
-        rig.extras.menu()->close();
-        QCOMPARE(treeOf(&rig.form), played);
+        commands_->popupMenu(form_->mapToGlobal(QPoint(50, 50)));
+        QVERIFY(waitForMenu(*commands_));
+        commands_->menu()->close();
+        QCOMPARE(treeOf(form_.get()), played);
 
         // It fades out from whole to nothing, not vanishing at once.
         auto* fade = notice->findChild<QVariantAnimation*>();
@@ -246,19 +274,17 @@ private slots:
 
     void oneTossIsCopiedInTheSingular()
     {
-        test::ExtrasRig rig;
-        QVERIFY(rig.play(QStringLiteral("表")));
-        QTest::keySequence(&rig.form, QKeySequence::Copy);
-        QVERIFY(rig.extras.copyNotice());
-        QCOMPARE(rig.extras.copyNotice()->text(), QStringLiteral("Copied 1 toss"));
+        QVERIFY(playFaces(QStringLiteral("表")));
+        QTest::keySequence(form_.get(), QKeySequence::Copy);
+        QVERIFY(form_->findChild<CopyNotice*>());
+        QCOMPARE(form_->findChild<CopyNotice*>()->text(), QStringLiteral("Copied 1 toss"));
     }
 
     // Ctrl+C in the help window copies the help text, line for line.
     void helpWindowCopiesItsText()
     {
-        test::ExtrasRig rig;
-        QTest::mouseClick(rig.button("Command6"), Qt::LeftButton);
-        Form2* help = rig.form.helpWindow();
+        QTest::mouseClick(button("Command6"), Qt::LeftButton);
+        Form2* help = form_->helpWindow();
         QVERIFY(help);
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
@@ -266,9 +292,9 @@ private slots:
         const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
         QCOMPARE(lines.mid(0, lines.size() - 1), helpLines());
         QTest::keyClick(help, Qt::Key_Escape);
-        QTRY_VERIFY(!rig.form.helpWindow());
+        QTRY_VERIFY(!form_->helpWindow());
     }
 };
 
-MORVANE_TEST_MAIN(ExtrasMenuTest)
-#include "extras_menu_test.moc"
+MORVANE_TEST_MAIN(CommandsMenuTest)
+#include "commands_menu_test.moc"

@@ -1,0 +1,77 @@
+#include "RunsTable.h"
+
+#include "TossRule.h"
+
+namespace morvane {
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(const RunsTableLayout& layout)
+        : layout_(layout)
+    {
+    }
+
+    void field(const std::string& text)
+    {
+        if (!first_)
+            text_ += layout_.separator;
+        first_ = false;
+        const char special[] = { layout_.separator, '"', '\r', '\n', '\0' };
+        if (text.find_first_of(special) == std::string::npos) {
+            text_ += text;
+            return;
+        }
+        text_ += '"';
+        for (const char c : text) {
+            if (c == '"')
+                text_ += '"';
+            text_ += c;
+        }
+        text_ += '"';
+    }
+
+    void endRow()
+    {
+        text_ += layout_.lineEnd;
+        first_ = true;
+    }
+
+    std::string take() { return std::move(text_); }
+
+private:
+    const RunsTableLayout& layout_;
+    std::string text_;
+    bool first_ = true;
+};
+
+} // namespace
+
+std::string runsTable(
+    const RunsTableWords& words, const std::vector<const Run*>& runs, const RunsTableLayout& layout)
+{
+    Writer out(layout);
+    if (layout.runColumn)
+        out.field(words.run);
+    out.field(words.toss);
+    out.field(words.face);
+    out.field(words.balance);
+    out.endRow();
+    int number = 0;
+    for (const Run* run : runs) {
+        ++number;
+        const std::vector<int> balances = run->balances();
+        for (std::size_t i = 0; i < balances.size(); ++i) {
+            if (layout.runColumn)
+                out.field(std::to_string(number));
+            out.field(std::to_string(i + 1));
+            out.field(faceWord(run->faces[i]));
+            out.field(std::to_string(balances[i]));
+            out.endRow();
+        }
+    }
+    return out.take();
+}
+
+} // namespace morvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "RunHistory.h"
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// The header row's words, in the language of the window; `run` heads the run column.
+struct RunsTableWords {
+    std::string run;
+    std::string toss;
+    std::string face;
+    std::string balance;
+};
+
+// How the runs are laid out as text for a spreadsheet: the clipboard's tab-separated lines of
+// one run, or a CSV file's rows of many.
+struct RunsTableLayout {
+    char separator;
+    bool runColumn; // the runs numbered from 1 in a first column
+    const char* lineEnd;
+};
+
+// The clipboard's: a platform that wants "\r\n" there converts on its own.
+inline constexpr RunsTableLayout tabSeparated { '\t', false, "\n" };
+// RFC 4180's.
+inline constexpr RunsTableLayout commaSeparated { ',', true, "\r\n" };
+
+// A header row, then one row per toss (run, toss, face, balance) of the runs in the order given.
+// A field that holds the separator, a quote or a line break is quoted, its quotes doubled, so
+// that the columns stay apart whatever the words.
+std::string runsTable(const RunsTableWords& words, const std::vector<const Run*>& runs,
+    const RunsTableLayout& layout);
+
+} // namespace morvane

@@ -1,0 +1,38 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>ChartText</name>
+    <message numerus="yes">
+        <source>tosses: %n</source>
+        <translation>
+            <numerusform>tosses: %n</numerusform>
+            <numerusform>tosses: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Lowest balance by toss 35 (runs counted: %n)</source>
+        <translation>
+            <numerusform>Lowest balance by toss 35 (runs counted: %n)</numerusform>
+            <numerusform>Lowest balance by toss 35 (runs counted: %n)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Balance %1: %n runs.</source>
+        <translation>
+            <numerusform>Balance %1: %n run.</numerusform>
+            <numerusform>Balance %1: %n runs.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>morvane::CopyNotice</name>
+    <message numerus="yes">
+        <source>Copied %n tosses</source>
+        <translation>
+            <numerusform>Copied %n toss</numerusform>
+            <numerusform>Copied %n tosses</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

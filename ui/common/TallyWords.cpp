@@ -1,0 +1,34 @@
+#include "common/TallyWords.h"
+
+#include "TossRule.h"
+
+#include <array>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::array<const char*, 3> rowHeaders { QT_TRANSLATE_NOOP(
+                                                      "TallyWords", "Number of times"),
+    QT_TRANSLATE_NOOP("TallyWords", "Front or Back"),
+    QT_TRANSLATE_NOOP("TallyWords", "Number of change") };
+
+} // namespace
+
+QString TallyWords::rowHeader(Row row)
+{
+    return tr(rowHeaders[static_cast<std::size_t>(row)]);
+}
+
+QString TallyWords::face(int face)
+{
+    return QString::fromUtf8(faceWord(face));
+}
+
+RunsTableWords TallyWords::tableWords(const QString& run)
+{
+    return { run.toStdString(), rowHeader(Row::Number).toStdString(),
+        rowHeader(Row::Face).toStdString(), rowHeader(Row::Change).toStdString() };
+}
+
+} // namespace morvane

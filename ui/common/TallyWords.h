@@ -1,0 +1,24 @@
+#pragma once
+
+#include "RunsTable.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace morvane {
+
+// The tally table's row headers and face words: the copy, the runs file and the printed page
+// write them as the table shows them.
+class TallyWords {
+    Q_DECLARE_TR_FUNCTIONS(TallyWords)
+public:
+    enum class Row { Number, Face, Change };
+
+    static QString rowHeader(Row row);
+    // 表 or 裏, the word the experiment writes into the table.
+    static QString face(int face);
+    // The header row of the copy and of the file; `run` heads the file's run column.
+    static RunsTableWords tableWords(const QString& run = {});
+};
+
+} // namespace morvane
