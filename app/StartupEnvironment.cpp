@@ -52,7 +52,7 @@ bool autolaunchedBusRecorded(std::span<const char* const> machineIdFiles)
 {
     const QByteArray machine = machineId(machineIdFiles);
     if (machine.isEmpty())
-        return true; // cannot tell, so let libdbus look as it always does
+        return true; // no machine id, so no record to read: leave libdbus to its own search
     const QDir records(QDir::homePath() + QStringLiteral("/.dbus/session-bus"));
     return !records.entryList({ QString::fromLatin1(machine) + QStringLiteral("-*") }, QDir::Files)
                 .isEmpty();

@@ -35,7 +35,7 @@ for option in --help --version; do
 done
 
 # Closed descriptors are opened on /dev/null before anything else takes their numbers; without
-# that, the X connection became descriptor 2 and the first warning went into it.
+# that, the X connection would take descriptor 2 and the first warning would go into it.
 xsession_start --size 1024x768x24
 QT_LOGGING_RULES='*.debug=true' "$program" <&- >&- 2>&- &
 pid=$!

@@ -36,7 +36,7 @@ struct Ink {
 // Dark pixels of `shot` in a logical cell two logical pixels in from its edges, so that neither
 // the border nor the neighbours count. At 1.5x every other logical edge halves a device pixel;
 // such a pixel counts by the part of it inside, so every scale weighs exactly the same area.
-// Counting it whole, or not at all, grew or shrank the cells by about 3 % of background.
+// Counting it whole, or not at all, would grow or shrink the cells by about 3 % of background.
 Ink inkIn(const QImage& shot, const QRect& cell, qreal scale)
 {
     const QRectF inside = QRectF(cell).adjusted(2, 2, -2, -2);

@@ -119,7 +119,7 @@ void ScaleToFit::apply()
 {
     const qreal scale = scaleFor(window_->size(), designed_);
     const QSize content = contentSize(scale);
-    // Centred; a window narrower than its design shows the design from its top left, as before.
+    // Centred; a window narrower than its design shows the design from its top left, unscaled.
     const QPoint offset(std::max(0, (window_->width() - content.width()) / 2),
         std::max(0, (window_->height() - content.height()) / 2));
     if (scale == scale_ && offset == offset_)

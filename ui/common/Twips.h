@@ -4,7 +4,7 @@
 
 namespace morvane {
 
-// Both windows were designed in twips: 15 twips make one pixel at 96 dpi.
+// Both windows' designs are in twips: 15 twips make one pixel at 96 dpi.
 constexpr int twipsPerPixel = 15;
 constexpr QRect fromTwips(int left, int top, int width, int height)
 {
