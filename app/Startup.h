@@ -2,9 +2,8 @@
 
 #include "Extras.h"
 #include "Form1.h"
-#include "ModuleMediaControl.h"
+#include "ModuleCues.h"
 #include "RandomSource.h"
-#include "SoundCues.h"
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
 
@@ -20,8 +19,7 @@ public:
     Form1& form1() { return form1_; }
 
 private:
-    ModuleMediaControl MMControl1_; // its player loaded after the first frame
-    SoundCues cues_;
+    ModuleCues cues_; // MMControl1, in the sound module loaded after the first frame
     SwitchableCues switchableCues_ { cues_ }; // the menu's sound switch
     MersenneRandom random_;
     SystemTimeOfDay clock_;
