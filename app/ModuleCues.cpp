@@ -97,18 +97,14 @@ void ModuleCues::take(std::shared_ptr<MediaControl> control, const QString& erro
 {
     state_ = State::Done;
     control_ = std::move(control);
-    if (!control_) {
-        pending_.reset();
-        const QByteArray line = QCoreApplication::translate("Startup", "morvane: no sound: %1\n")
-                                    .arg(error)
-                                    .toLocal8Bit();
-        std::fputs(line.constData(), stderr);
-        return;
-    }
-    if (pending_) {
+    if (control_ && pending_)
         control_->playCue(*pending_);
-        pending_.reset();
-    }
+    if (control_)
+        return;
+    const QByteArray line = QCoreApplication::translate("Startup", "morvane: no sound: %1\n")
+                                .arg(error)
+                                .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
 }
 
 void ModuleCues::playCue(const std::string& fileName)

@@ -55,12 +55,13 @@ QFunctionPointer moduleFileFunction(const QString& path, const char* symbol, QSt
         return nullptr;
     }
     // Kept loaded (QLibrary never unloads on destruction): the function stays valid.
-    const QFunctionPointer found = module.resolve(symbol);
-    if (!found && error) {
+    if (const QFunctionPointer found = module.resolve(symbol))
+        return found;
+    if (error) {
         *error = QCoreApplication::translate("Modules", "%1 has no entry point %2.")
                      .arg(module.fileName(), QString::fromLatin1(symbol));
     }
-    return found;
+    return nullptr;
 }
 
 QFunctionPointer moduleFunction(const QString& name, const char* symbol, QString* error)

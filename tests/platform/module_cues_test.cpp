@@ -3,6 +3,7 @@
 // per test so that each test loads a module of its own.
 #include "ModuleCues.h"
 #include "Modules.h"
+#include "Translation.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -272,6 +273,21 @@ private slots:
         cues.load();
         QVERIFY(!cues.loading());
         QCOMPARE(err.text(), QStringLiteral("morvane: no sound: ") + module_ + reason + u'\n');
+    }
+
+    // In the user's language, as everything else the program says. Last: the translation stays.
+    void saysWhyInTheUsersLanguage()
+    {
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QVERIFY(installTranslations(*qApp));
+        QVERIFY(QFile::remove(module_));
+        CapturedStderr err;
+        ModuleCues cues;
+        cues.playCue("pinpon.wav");
+        QTRY_VERIFY(!cues.loading());
+        QCOMPARE(err.text(),
+            QStringLiteral("morvane: 音が出せません：") + module_
+                + QStringLiteral(" がありません。\n"));
     }
 };
 
