@@ -58,7 +58,7 @@ std::string readAll(const fs::path& file)
 }
 
 // Runs a tool and gives its output; an empty string when it could not run.
-std::string output(std::vector<std::string> command)
+std::string output(const std::vector<std::string>& command)
 {
     std::string joined;
     for (const std::string& word : command)
@@ -439,8 +439,10 @@ TEST_P(DamagedModuleTest, WindowAnswersAndTheProgramGoesOn)
 
     std::vector<double> sorted = answers_;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("[ figure   ] %s: %zu pings answered, median %.1f ms, longest %.1f ms\n",
-        damage.name, sorted.size(), sorted[sorted.size() / 2], sorted.back());
+    std::printf(
+        "[ figure   ] %s: %zu pings answered, median %.1f ms, longest %.1f ms; stderr: %s\n",
+        damage.name, sorted.size(), sorted[sorted.size() / 2], sorted.back(),
+        err().empty() ? "nothing\n" : err().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, DamagedModuleTest, testing::ValuesIn(damages),
