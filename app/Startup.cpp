@@ -133,11 +133,10 @@ bool japaneseFaceInstalled()
 } // namespace
 
 Program::Program()
-    : cues_(MMControl1_)
-    , form1_(switchableCues_, random_, clock_)
+    : form1_(switchableCues_, random_, clock_)
 {
     form1_.setRunObserver(&history_);
-    MMControl1_.loadAfterFirstFrame(form1_);
+    cues_.loadAfterFirstFrame(form1_);
 }
 
 std::unique_ptr<Program> startProgram(QString& error)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ModuleMediaControl.h"
+#include "ModuleCues.h"
 #include "RandomSource.h"
 #include "RunHistory.h"
-#include "SoundCues.h"
 #include "SwitchableCues.h"
 #include "TimeOfDay.h"
 #include "main/Form1.h"
@@ -22,8 +21,7 @@ public:
     const RunHistory& history() const { return history_; }
 
 private:
-    ModuleMediaControl MMControl1_; // its player loaded after the first frame
-    SoundCues cues_;
+    ModuleCues cues_; // MMControl1, in the sound module loaded after the first frame
     SwitchableCues switchableCues_ { cues_ }; // the menu's sound switch
     MersenneRandom random_;
     SystemTimeOfDay clock_;

@@ -12,7 +12,7 @@ namespace morvane {
 // where the program's chimes are installed, and plays it on the default audio output without
 // waiting for it. Commands it cannot carry out (no such file, not a wave file, nothing open, no
 // sound server) do nothing.
-class MMControl : public MediaControl {
+class MMControl final : public MediaControl {
 public:
     MMControl();
     explicit MMControl(CueLookup lookup);

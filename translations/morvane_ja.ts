@@ -254,6 +254,26 @@ Options:
         <source>%1 is missing.</source>
         <translation>%1 がありません。</translation>
     </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 を開けません：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 は通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is not an ELF module for this system.</source>
+        <translation>%1 はこのシステム用の ELF モジュールではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is cut short: its headers reach past its end.</source>
+        <translation>%1 は途中で切れています：ヘッダーがファイルの終わりを越えています。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み込めません：%2</translation>
+    </message>
 </context>
 <context>
     <name>Runs</name>

@@ -5,7 +5,6 @@
 // Usage: qt_multimedia_probe sink|effect|pulse calls|reentry|maps|return|exit WAV [DELAY_MS]
 
 #include "MMControl.h"
-#include "SoundCues.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -119,18 +118,16 @@ public:
         : file_(std::move(file))
     {
         timed("MMControl()", [this] { control_ = std::make_unique<morvane::MMControl>(); });
-        cues_ = std::make_unique<morvane::SoundCues>(*control_);
     }
 
     void play() override
     {
-        timed("playCue()", [this] { cues_->playCue(file_); });
+        timed("playCue()", [this] { control_->playCue(file_); });
     }
 
 private:
     std::string file_;
     std::unique_ptr<morvane::MMControl> control_;
-    std::unique_ptr<morvane::SoundCues> cues_;
 };
 
 std::unique_ptr<Player> makePlayer(const std::string& layer, const QString& file)

@@ -1,7 +1,6 @@
 #include "MMControl.h"
 #include "RandomSource.h"
 #include "ShownForm1.h"
-#include "SoundCues.h"
 #include "StalledReads.h"
 #include "TimeOfDay.h"
 #include "ToneFile.h"
@@ -92,10 +91,9 @@ private slots:
         }
 
         MMControl control;
-        SoundCues cues(control);
         MersenneRandom random;
         SystemTimeOfDay clock;
-        Form1 form(cues, random, clock);
+        Form1 form(control, random, clock);
         QVERIFY(test::showWindow(form, test::Shown::Exposed));
 
         QElapsedTimer took;

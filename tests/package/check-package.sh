@@ -62,6 +62,11 @@ check_tree() {
         fi
     done
 
+    # No library search path of what is installed reads the current folder.
+    "$(dirname "$0")/../platform/check-search-paths.sh" "$root$prefix" bin/morvane \
+        "$module_dir/morvane_sound.so" "$module_dir/morvane_print.so" ||
+        fail "a search path reads the current folder"
+
     [[ -f $entry ]] || { fail "no desktop entry"; return; }
     [[ $(desktop_key Exec "$entry") == morvane ]] || fail "Exec is not 'morvane'"
     [[ $(desktop_key Icon "$entry") == morvane ]] || fail "Icon is not 'morvane'"

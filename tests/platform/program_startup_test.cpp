@@ -1,7 +1,7 @@
-#include "ModuleMediaControl.h"
+#include "ModuleCues.h"
+#include "Modules.h"
 #include "Startup.h"
 #include "common/Fonts.h"
-#include "common/Modules.h"
 #include "help/Form2.h"
 #include "main/TallyTable.h"
 
@@ -84,23 +84,23 @@ private slots:
         QTRY_VERIFY(form1.helpWindow() && form1.helpWindow()->isVisible());
     }
 
-    // Without its sound module the program starts, plays its commands silently and says once
+    // Without its sound module the program starts, plays its cues silently and says once
     // why there is no sound, as with no sound server.
     void runsSilentlyWithoutTheSoundModule()
     {
         QTemporaryDir empty;
         setModuleFolder(empty.path());
-        ModuleMediaControl control;
-        control.setFileName("pinpon.wav");
-        control.setCommand(MediaCommand::Open);
-        control.setCommand(MediaCommand::Sound);
-        QVERIFY(!control.loaded());
+        ModuleCues cues;
+        cues.playCue("pinpon.wav");
+        QTRY_VERIFY(!cues.loading());
+        QVERIFY(!cues.loaded());
         setModuleFolder(QStringLiteral(MORVANE_MODULE_OUTPUT_DIR));
-        control.load();
-        QVERIFY2(!control.loaded(), "tried once, never again");
-        ModuleMediaControl found;
-        found.setCommand(MediaCommand::Stop);
-        QVERIFY(found.loaded());
+        cues.load();
+        cues.playCue("pinpon.wav");
+        QVERIFY2(!cues.loading() && !cues.loaded(), "tried once, never again");
+        ModuleCues found;
+        found.playCue("pinpon.wav");
+        QTRY_VERIFY(found.loaded());
     }
 };
 

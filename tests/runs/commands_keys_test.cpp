@@ -1,7 +1,7 @@
 #include "ModalAnswerer.h"
+#include "Modules.h"
 #include "ShownForm1.h"
 #include "WidgetTestMain.h"
-#include "common/Modules.h"
 #include "help/Form2.h"
 #include "help/HelpText.h"
 #include "menu/Commands.h"

@@ -1,7 +1,7 @@
 #include "ModalAnswerer.h"
+#include "Modules.h"
 #include "ShownForm1.h"
 #include "WidgetTestMain.h"
-#include "common/Modules.h"
 #include "menu/Commands.h"
 
 #include <QComboBox>
@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace morvane;
 
@@ -38,6 +39,12 @@ private slots:
                                         << QStringLiteral("has no entry point morvane_print.");
         QTest::newRow("unresolved symbol")
             << QStringLiteral(MORVANE_MODULE_UNRESOLVED) << QStringLiteral("morvane_nowhere");
+        // The loader would end the program with SIGBUS on the first, and wait for ever on the
+        // second.
+        QTest::newRow("cut to 5000 bytes")
+            << QStringLiteral("cut") << QStringLiteral("morvane_print.so is cut short");
+        QTest::newRow("named pipe")
+            << QStringLiteral("pipe") << QStringLiteral("morvane_print.so is not a regular file.");
     }
 
     // A module missing or broken after an update leaves the program running: Print says why
@@ -54,6 +61,17 @@ private slots:
             QFile junk(scratch.filePath(QStringLiteral("morvane_print.so")));
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write(QByteArray(4096, 'x'));
+        } else if (folder == QStringLiteral("cut")) {
+            folder = scratch.path();
+            const QString cut = scratch.filePath(QStringLiteral("morvane_print.so"));
+            QVERIFY(QFile::copy(QStringLiteral(MORVANE_PRINT_MODULE_DIR "/morvane_print.so"), cut));
+            QVERIFY(QFile::resize(cut, 5000));
+        } else if (folder == QStringLiteral("pipe")) {
+            folder = scratch.path();
+            QCOMPARE(mkfifo(QFile::encodeName(scratch.filePath(QStringLiteral("morvane_print.so")))
+                                .constData(),
+                         0600),
+                0);
         }
         setModuleFolder(folder);
         openForm1OnVirtualClock();

@@ -4,7 +4,6 @@
 #include "MMControl.h"
 #include "MonitorRecorder.h"
 #include "ScratchFolder.h"
-#include "SoundCues.h"
 #include "StalledReads.h"
 #include "ToneFile.h"
 #include "ToneMeter.h"
@@ -81,7 +80,7 @@ bool hearsAnything(MonitorRecorder& recorder)
     return false;
 }
 
-double timedPlayCue(SoundCues& cues, const std::string& fileName)
+double timedPlayCue(CuePlayer& cues, const std::string& fileName)
 {
     const auto start = Clock::now();
     cues.playCue(fileName);
@@ -151,7 +150,7 @@ TEST_P(WaveVariantTest, FirstCueOfANewControlSounds)
     test::writeToneFile(fileName, variant.frequency, 2.0, variant.format);
     MonitorRecorder recorder;
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     cues.playCue(fileName);
     EXPECT_TRUE(hears(recorder, variant.frequency))
         << variant.frequency << " Hz from " << fileName << " never arrived";
@@ -167,7 +166,7 @@ TEST_F(AudioTest, NewCueCutsOffTheOneStillPlaying)
     test::writeToneFile("first.wav", 660.0, 6.0, format);
     test::writeToneFile("second.wav", 980.0, 6.0, format);
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     const double firstMicroseconds = timedPlayCue(cues, "first.wav");
     ASSERT_TRUE(hears(recorder, 660.0));
@@ -214,7 +213,7 @@ TEST_F(AudioTest, CutOffCueLeavesNoStreamBehind)
     test::writeToneFile("long-first.wav", 660.0, 6.0, format);
     test::writeToneFile("long-second.wav", 980.0, 6.0, format);
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     cues.playCue("long-first.wav");
     ASSERT_TRUE(hears(recorder, 660.0));
@@ -228,7 +227,7 @@ TEST_F(AudioTest, CueShorterThanTheBufferIsHeard)
 {
     test::writeToneFile("short.wav", 600.0, 0.03, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 });
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     cues.playCue("short.wav");
     EXPECT_TRUE(hearsAnything(recorder)) << "a 30 ms cue stayed silent";
@@ -242,7 +241,7 @@ TEST_F(AudioTest, CueWhoseFileNeverReadsHoldsUpNeitherTheCommandNorTheNextCue)
     test::writeToneFile("next.wav", 980.0, 2.0, format);
     const test::StalledReads stalled;
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     const double stalledMicroseconds = timedPlayCue(cues, "stalled-first.wav");
     std::printf(
@@ -259,7 +258,7 @@ TEST_F(AudioTest, CueReadTooLateIsGivenUpAndTheNextStillSounds)
     test::writeToneFile("stalled-late.wav", 720.0, 4.0, format);
     test::writeToneFile("after-late.wav", 840.0, 2.0, format);
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     {
         const test::StalledReads stalled;
@@ -293,7 +292,7 @@ TEST_F(AudioTest, CueAfterTheServerWasKilledAndStartedAgainSounds)
     test::writeToneFile("before-kill.wav", 660.0, 6.0, format);
     test::writeToneFile("after-kill.wav", 880.0, 2.0, format);
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     {
         MonitorRecorder recorder;
         cues.playCue("before-kill.wav");
@@ -320,7 +319,7 @@ TEST_F(AudioTest, ServerStoppedForFiveSecondsFreezesNothing)
     test::writeToneFile("before-stop.wav", 660.0, 2.0, format);
     test::writeToneFile("after-stop.wav", 980.0, 2.0, format);
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     cues.playCue("before-stop.wav");
     ASSERT_TRUE(hears(recorder, 660.0));
@@ -350,7 +349,7 @@ TEST_F(AudioTest, CueAfterAMissingFileStillSounds)
 {
     test::writeToneFile("after.wav", 740.0, 2.0, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 });
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     cues.playCue("absent.wav");
     cues.playCue("after.wav");
@@ -387,7 +386,7 @@ TEST_P(ChimeLookupTest, PlaysTheCurrentFolderCueElseTheInstalledOne)
     fs::current_path(work);
     MonitorRecorder recorder;
     MMControl MMControl1(CueLookup({ installed }));
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     cues.playCue("pinpon.wav");
     const double heard
         = placement.inCurrentFolder > 0.0 ? placement.inCurrentFolder : placement.inInstalledFolder;
@@ -413,7 +412,7 @@ TEST_P(GeneratedChimeTest, SoundsWhenPlayedByItsBareName)
     fs::copy_file(
         fs::path(MORVANE_CHIME_DIR) / GetParam(), GetParam(), fs::copy_options::overwrite_existing);
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     MonitorRecorder recorder;
     cues.playCue(GetParam());
     EXPECT_TRUE(hearsAnything(recorder)) << GetParam() << " stayed silent";

@@ -3,7 +3,6 @@
 
 #include "MMControl.h"
 #include "ScratchFolder.h"
-#include "SoundCues.h"
 #include "StalledReads.h"
 #include "ToneFile.h"
 
@@ -74,7 +73,7 @@ int playCueInChild(const char* fileName)
     static const auto* const stalled = new test::StalledReads;
     static_cast<void>(stalled);
     MMControl MMControl1;
-    SoundCues cues(MMControl1);
+    CuePlayer& cues = MMControl1;
     const auto start = Clock::now();
     cues.playCue(fileName);
     const auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();

@@ -1,7 +1,7 @@
 #include "runs/RunsPage.h"
 
+#include "Modules.h"
 #include "common/Fonts.h"
-#include "common/Modules.h"
 #include "common/TallyWords.h"
 #include "runs/BalanceChart.h"
 #include "runs/PrintJob.h"

@@ -1,4 +1,4 @@
-#include "SoundCues.h"
+#include "MediaControl.h"
 
 #include <gtest/gtest.h>
 
@@ -39,29 +39,29 @@ public:
     std::vector<std::string> settings;
 };
 
-class SoundCuesTest : public testing::TestWithParam<const char*> { };
+class MediaControlTest : public testing::TestWithParam<const char*> { };
 
 // Without Stop and Close first a new cue would play over the previous one, or open a second one.
-TEST_P(SoundCuesTest, StopsAndClosesThePreviousCueBeforeOpeningAndSoundingTheNamedFile)
+TEST_P(MediaControlTest, StopsAndClosesThePreviousCueBeforeOpeningAndSoundingTheNamedFile)
 {
     RecordingMediaControl control;
-    SoundCues cues(control);
+    CuePlayer& cues = control;
     cues.playCue(GetParam());
     const std::vector<std::string> expected { "Command=Stop", "Command=Close",
         std::string("FileName=") + GetParam(), "Command=Open", "Command=Sound" };
     EXPECT_EQ(control.settings, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CueFiles, SoundCuesTest, testing::Values("pinpon.wav", "endpinpon.wav"),
+INSTANTIATE_TEST_SUITE_P(CueFiles, MediaControlTest, testing::Values("pinpon.wav", "endpinpon.wav"),
     [](const testing::TestParamInfo<const char*>& info) {
         return std::string(info.param).starts_with("end") ? "ClosingChime" : "Chime";
     });
 
 // A second cue that skipped Stop and Close would sound on top of the first.
-TEST(SoundCues, EveryCueRepeatsTheWholeSequence)
+TEST(MediaControl, EveryCueRepeatsTheWholeSequence)
 {
     RecordingMediaControl control;
-    SoundCues cues(control);
+    CuePlayer& cues = control;
     cues.playCue("pinpon.wav");
     cues.playCue("pinpon.wav");
     ASSERT_EQ(control.settings.size(), 10U);

@@ -1,8 +1,9 @@
-#include "common/Modules.h"
+#include "Modules.h"
+
+#include "ModuleFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace morvane {
@@ -30,13 +31,18 @@ void setModuleFolder(const QString& folder)
     chosenFolder() = folder;
 }
 
-QFunctionPointer moduleFunction(const QString& name, const char* symbol, QString* error)
+QString modulePath(const QString& name)
 {
-    const QString path = QDir(moduleFolder()).filePath(name + QStringLiteral(".so"));
-    if (!QFileInfo::exists(path)) {
-        // Said plainly: QLibrary would name the last of the variants of the name it tried.
+    return QDir(moduleFolder()).filePath(name + QStringLiteral(".so"));
+}
+
+QFunctionPointer moduleFileFunction(const QString& path, const char* symbol, QString* error)
+{
+    // Said plainly, missing as damaged: QLibrary would name the last of the variants of the name
+    // it tried, and the dynamic loader would end the program on a module cut short.
+    if (const QString problem = moduleFileProblem(path); !problem.isEmpty()) {
         if (error)
-            *error = QCoreApplication::translate("Modules", "%1 is missing.").arg(path);
+            *error = problem;
         return nullptr;
     }
     QLibrary module(path);
@@ -49,12 +55,18 @@ QFunctionPointer moduleFunction(const QString& name, const char* symbol, QString
         return nullptr;
     }
     // Kept loaded (QLibrary never unloads on destruction): the function stays valid.
-    const QFunctionPointer found = module.resolve(symbol);
-    if (!found && error) {
+    if (const QFunctionPointer found = module.resolve(symbol))
+        return found;
+    if (error) {
         *error = QCoreApplication::translate("Modules", "%1 has no entry point %2.")
                      .arg(module.fileName(), QString::fromLatin1(symbol));
     }
-    return found;
+    return nullptr;
+}
+
+QFunctionPointer moduleFunction(const QString& name, const char* symbol, QString* error)
+{
+    return moduleFileFunction(modulePath(name), symbol, error);
 }
 
 } // namespace morvane

@@ -1,0 +1,122 @@
+#include "ModuleCues.h"
+
+#include "Modules.h"
+#include "SoundModuleEntry.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace morvane {
+
+namespace {
+
+// Calls `then` once the watched window's first paint and its flush are over; gone after that.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget& window, std::function<void()> then)
+        : QObject(&window)
+        , then_(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !due_) {
+            due_ = true;
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then_;
+    bool due_ = false;
+};
+
+} // namespace
+
+// What the loading thread shares with the cues: where to hand the control, while they exist.
+struct ModuleCues::Handoff {
+    std::mutex mutex;
+    ModuleCues* cues = nullptr;
+};
+
+ModuleCues::ModuleCues()
+    : handoff_(std::make_shared<Handoff>())
+{
+    handoff_->cues = this;
+}
+
+ModuleCues::~ModuleCues()
+{
+    // Whatever the loading thread hands over from now on is dropped: a control handed over
+    // before, still queued, goes with this object's events.
+    const std::lock_guard lock(handoff_->mutex);
+    handoff_->cues = nullptr;
+}
+
+void ModuleCues::load()
+{
+    if (state_ != State::NotTried)
+        return;
+    state_ = State::Loading;
+    // A thread of its own rather than a pool's: a read on a stalled disk may never return, and
+    // the program must still end without waiting for it.
+    std::thread([handoff = handoff_, path = modulePath(QString::fromLatin1(soundModuleName))] {
+        QString error;
+        std::shared_ptr<MediaControl> control;
+        if (const auto make = reinterpret_cast<SoundControlFactory>(
+                moduleFileFunction(path, soundFunctionName, &error)))
+            control.reset(make());
+        const std::lock_guard lock(handoff->mutex);
+        if (handoff->cues == nullptr)
+            return;
+        ModuleCues* cues = handoff->cues;
+        QMetaObject::invokeMethod(
+            cues, [cues, control, error] { cues->take(control, error); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void ModuleCues::loadAfterFirstFrame(QWidget& window)
+{
+    new AfterFirstFrame(window, [this] { load(); });
+}
+
+void ModuleCues::take(std::shared_ptr<MediaControl> control, const QString& error)
+{
+    state_ = State::Done;
+    control_ = std::move(control);
+    if (control_ && pending_)
+        control_->playCue(*pending_);
+    if (control_)
+        return;
+    const QByteArray line = QCoreApplication::translate("Startup", "morvane: no sound: %1\n")
+                                .arg(error)
+                                .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+}
+
+void ModuleCues::playCue(const std::string& fileName)
+{
+    if (control_) {
+        control_->playCue(fileName);
+        return;
+    }
+    if (state_ == State::Done)
+        return;
+    pending_ = fileName;
+    load();
+}
+
+} // namespace morvane
