@@ -48,10 +48,7 @@ class CommandsKeysTest : public QObject, protected test::ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        setModuleFolder(QStringLiteral(MORVANE_PRINT_MODULE_DIR));
-    }
+    void initTestCase() { setModuleFolder(QStringLiteral(MORVANE_PRINT_MODULE_DIR)); }
 
     void init()
     {
