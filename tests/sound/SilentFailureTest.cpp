@@ -230,28 +230,6 @@ void writeSparseWave(const std::string& name, std::uintmax_t bytes)
     fs::resize_file(name, bytes);
 }
 
-// A wave file of `frames` frames of `format`, silent after its first few and written in no time.
-void writeLongWave(const std::string& name, test::ToneFormat format, std::uint32_t frames)
-{
-    test::writeToneFile(name, 440.0, 0.01, format);
-    std::fstream file(name, std::ios::in | std::ios::out | std::ios::binary);
-    const std::string head(256, '\0');
-    std::string bytes(head);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const std::size_t data = bytes.find("data");
-    const std::uint32_t dataSize = frames * static_cast<std::uint32_t>(format.channels) * 2;
-    const auto putLe = [&](std::size_t at, std::uint32_t value) {
-        file.clear();
-        file.seekp(static_cast<std::streamoff>(at));
-        for (int i = 0; i < 4; ++i)
-            file.put(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    putLe(4, static_cast<std::uint32_t>(data + 8 + dataSize - 8));
-    putLe(data + 4, dataSize);
-    file.close();
-    fs::resize_file(name, data + 8 + dataSize);
-}
-
 // One line, the file as named and the reason, on stderr; the words are the program's English.
 std::string said(const char* fileName, const std::string& reason)
 {
@@ -327,12 +305,12 @@ const BadCue badCues[] = {
         },
         said("40ch.wav", "it has 40 channels, more than 32") },
     { "AMinuteLong", "minute.wav",
-        [](const std::string& f) { writeLongWave(f, plainWave, 60 * 44100); },
+        [](const std::string& f) { test::writeLongWave(f, plainWave, 60 * 44100); },
         said("minute.wav", "it lasts a minute or longer") },
     // 32 channels at 8 kHz for 33 s: 8448000 samples, 17 MB, which would take 34 MB decoded.
     { "MoreSamplesThanTheLimit", "many.wav",
         [](const std::string& f) {
-            writeLongWave(f, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32, 8000 }, 33 * 8000);
+            test::writeLongWave(f, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32, 8000 }, 33 * 8000);
         },
         said("many.wav", "it holds more than 8388608 samples") },
     { "NoSamples", "silent.wav",
