@@ -149,6 +149,9 @@ public:
     StderrCapture(const StderrCapture&) = delete;
     StderrCapture& operator=(const StderrCapture&) = delete;
 
+    // Where stderr went before, for child processes that must not write into the capture.
+    int original() const { return saved_; }
+
     std::string text() const
     {
         std::fflush(stderr);
@@ -192,7 +195,7 @@ protected:
         fs::create_directories(installed_);
         fs::current_path(root / "work");
         errors_.emplace();
-        recorder_.emplace();
+        recorder_.emplace(errors_->original());
         control_.emplace(CueLookup({ installed_ }));
         cues_.emplace(*control_);
     }
@@ -215,7 +218,7 @@ protected:
     void restartRecorder()
     {
         recorder_.reset();
-        recorder_.emplace();
+        recorder_.emplace(errors_->original());
     }
     void stopRecorder() { recorder_.reset(); }
     void expectOnStderr(std::string text) { expectedErrors_ = std::move(text); }

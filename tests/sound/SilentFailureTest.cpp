@@ -63,13 +63,15 @@ constexpr const char* childFlag = "--play-cue";
 // what usually takes a fraction of one. The printed figures show the usual cost.
 constexpr auto playCueLimit = std::chrono::milliseconds(2000);
 constexpr auto childLimit = std::chrono::seconds(10);
+// Far more than any of these files takes to be read and refused.
+constexpr auto lineLimit = std::chrono::seconds(3);
 
 const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
 
-// Copies what comes through `from` to `to` until `lines` lines have come or the child's time is up.
+// Copies what comes through `from` to `to` until `lines` lines have come or `lineLimit` is up.
 void forwardLines(int from, int to, int lines)
 {
-    const auto deadline = Clock::now() + childLimit;
+    const auto deadline = Clock::now() + lineLimit;
     char buffer[4096];
     while (lines > 0 && Clock::now() < deadline) {
         pollfd ready { from, POLLIN, 0 };
