@@ -53,12 +53,10 @@ class CueReport {
     Q_DECLARE_TR_FUNCTIONS(CueReport)
 
 public:
-    static std::string line(const std::string& path, const WaveRefusal& refusal)
+    // In the user's language and encoding, as the terminal shows it.
+    static QByteArray line(const QString& path, const WaveRefusal& refusal)
     {
-        return tr("morvane: cannot play %1: %2\n")
-            .arg(QString::fromLocal8Bit(path), reason(refusal))
-            .toLocal8Bit()
-            .toStdString();
+        return tr("morvane: cannot play %1: %2\n").arg(path, reason(refusal)).toLocal8Bit();
     }
 
 private:
@@ -133,7 +131,7 @@ struct PulsePlayer::Shared {
             if (auto cue = readWaveFile(path, &refusal))
                 return cue;
             if (refusal.fault != WaveFault::Missing)
-                report(CueReport::line(path, refusal));
+                report(CueReport::line(QString::fromLocal8Bit(path), refusal).toStdString());
         }
         return nullptr;
     }

@@ -7,6 +7,8 @@
 #include "StalledReads.h"
 #include "ToneFile.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -88,8 +91,20 @@ void forwardLines(int from, int to, int lines)
 // In the child: two cues in a row, the first one timed, then the program ends while the second
 // one may still be sounding. The reason a cue does not play is said from another thread, so the
 // child waits for the `lines` the parent expects before it ends.
-int playCueInChild(const char* fileName, int lines)
+int playCueInChild(const char* fileName, int lines, const char* translations)
 {
+    // As the program has it: its translations installed before the player says anything.
+    int arguments = 1;
+    char name[] = "morvane";
+    char* argv[] = { name, nullptr };
+    std::optional<QCoreApplication> app;
+    QTranslator translator;
+    if (translations != nullptr) {
+        app.emplace(arguments, argv);
+        if (!translator.load(QString::fromLocal8Bit(translations)))
+            return 5;
+        QCoreApplication::installTranslator(&translator);
+    }
     int tap[2] { -1, -1 };
     const int errors = dup(STDERR_FILENO);
     if (lines > 0 && (pipe(tap) != 0 || dup2(tap[1], STDERR_FILENO) < 0))
@@ -155,7 +170,8 @@ void collect(pid_t child, int output, int errors, int report, ChildRun& run)
         run.playCueMicroseconds = std::stod(reportText);
 }
 
-ChildRun runChild(const std::string& fileName, const std::string& expectedErrors = "")
+ChildRun runChild(const std::string& fileName, const std::string& expectedErrors = "",
+    const char* translations = nullptr)
 {
     int output[2];
     int errors[2];
@@ -171,7 +187,8 @@ ChildRun runChild(const std::string& fileName, const std::string& expectedErrors
     const std::string lines
         = std::to_string(std::count(expectedErrors.begin(), expectedErrors.end(), '\n'));
     char* argv[] = { const_cast<char*>(self.c_str()), const_cast<char*>(childFlag),
-        const_cast<char*>(fileName.c_str()), const_cast<char*>(lines.c_str()), nullptr };
+        const_cast<char*>(fileName.c_str()), const_cast<char*>(lines.c_str()),
+        const_cast<char*>(translations), nullptr };
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -400,13 +417,26 @@ TEST_F(SilentFailureTest, HungServerHoldsNothingUp)
 INSTANTIATE_TEST_SUITE_P(CueFiles, SilentFailureTest, testing::ValuesIn(badCues),
     [](const testing::TestParamInfo<BadCue>& info) { return info.param.name; });
 
+// The line in the user's language: a line looked up in the wrong context would stay English.
+TEST_F(SilentFailureTest, SaysWhyInTheUsersLanguage)
+{
+    test::writeToneFile("48ch.wav", 440.0, 0.1, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 48, 8000 });
+    const std::string expected
+        = "morvane: 48ch.wav を鳴らせません：チャンネル数 48 は 32 を超えています\n";
+    const ChildRun run = runChild("48ch.wav", expected, MORVANE_JA_QM);
+    ASSERT_TRUE(run.finished) << "the program hung";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, expected);
+}
+
 } // namespace
 } // namespace morvane
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == morvane::childFlag)
-        return morvane::playCueInChild(argv[2], std::stoi(argv[3]));
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == morvane::childFlag)
+        return morvane::playCueInChild(argv[2], std::stoi(argv[3]), argc == 5 ? argv[4] : nullptr);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
