@@ -87,7 +87,8 @@ private:
                 .arg(figure)
                 .arg(WaveLimits::sampleRate);
         case WaveFault::Channels:
-            return tr("it has %n channels, more than %1", nullptr, static_cast<int>(figure))
+            return tr("its channel count of %1 is above the %2 the sound server takes")
+                .arg(figure)
                 .arg(WaveLimits::channels);
         case WaveFault::TooLong:
             return tr("it lasts a minute or longer");

@@ -322,7 +322,7 @@ const BadCue badCues[] = {
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.1, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 40, 8000 });
         },
-        said("40ch.wav", "it has 40 channels, more than 32") },
+        said("40ch.wav", "its channel count of 40 is above the 32 the sound server takes") },
     { "AMinuteLong", "minute.wav",
         [](const std::string& f) { test::writeLongWave(f, plainWave, 60 * 44100); },
         said("minute.wav", "it lasts a minute or longer") },
@@ -421,8 +421,8 @@ INSTANTIATE_TEST_SUITE_P(CueFiles, SilentFailureTest, testing::ValuesIn(badCues)
 TEST_F(SilentFailureTest, SaysWhyInTheUsersLanguage)
 {
     test::writeToneFile("48ch.wav", 440.0, 0.1, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 48, 8000 });
-    const std::string expected
-        = "morvane: 48ch.wav を鳴らせません：チャンネル数 48 は 32 を超えています\n";
+    const std::string expected = "morvane: 48ch.wav を鳴らせません：チャンネル数 48 "
+                                 "は、サウンドサーバーが扱える 32 を超えています\n";
     const ChildRun run = runChild("48ch.wav", expected, MORVANE_JA_QM);
     ASSERT_TRUE(run.finished) << "the program hung";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;

@@ -70,11 +70,9 @@ Options:
         <source>its sample rate of %1 Hz is above the %2 Hz the sound server takes</source>
         <translation>サンプリング周波数 %1 Hz は、サウンドサーバーが扱える %2 Hz を超えています</translation>
     </message>
-    <message numerus="yes">
-        <source>it has %n channels, more than %1</source>
-        <translation>
-            <numerusform>チャンネル数 %n は %1 を超えています</numerusform>
-        </translation>
+    <message>
+        <source>its channel count of %1 is above the %2 the sound server takes</source>
+        <translation>チャンネル数 %1 は、サウンドサーバーが扱える %2 を超えています</translation>
     </message>
     <message>
         <source>it lasts a minute or longer</source>
