@@ -42,16 +42,22 @@ CueLookup CueLookup::besideThisProgram()
     return CueLookup({ (folder / MORVANE_CHIMES_FROM_BINDIR).lexically_normal(), folder });
 }
 
-std::string CueLookup::find(const std::string& fileName) const
+std::vector<std::string> CueLookup::find(const std::string& fileName) const
 {
-    if (!isBareName(fileName) || exists(fileName))
-        return fileName;
+    if (!isBareName(fileName))
+        return { fileName };
+    std::vector<std::string> paths;
+    // A dangling link is no file: it must not keep the installed chime from sounding.
+    if (exists(fileName))
+        paths.push_back(fileName);
     for (const fs::path& folder : fallbacks_) {
         std::string path = (folder / fileName).string();
         if (exists(path))
-            return path;
+            paths.push_back(std::move(path));
     }
-    return fileName;
+    if (paths.empty())
+        paths.push_back(fileName);
+    return paths;
 }
 
 } // namespace morvane

@@ -17,8 +17,9 @@ public:
     // puts the chimes), both found from the running executable.
     static CueLookup besideThisProgram();
 
-    // The path to open: the name itself unless only a fallback folder holds it.
-    std::string find(const std::string& fileName) const;
+    // The paths to try in turn, each one there is, so that a cue that cannot be played gives way
+    // to the next; a name found nowhere is tried as given.
+    std::vector<std::string> find(const std::string& fileName) const;
 
 private:
     std::vector<std::filesystem::path> fallbacks_;

@@ -2,9 +2,15 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <set>
 #include <sys/eventfd.h>
 #include <system_error>
 #include <thread>
@@ -37,6 +43,68 @@ void forget(pa_operation* operation)
         pa_operation_unref(operation);
 }
 
+// A decoded cue is one the server takes: nothing is decoded only to be turned away.
+static_assert(WaveLimits::sampleRate <= static_cast<int>(PA_RATE_MAX));
+static_assert(WaveLimits::channels <= static_cast<int>(PA_CHANNELS_MAX));
+
+// The line on stderr that names a cue file which cannot be played, and why; the program shows no
+// box for it.
+class CueReport {
+    Q_DECLARE_TR_FUNCTIONS(CueReport)
+
+public:
+    // In the user's language and encoding, as the terminal shows it.
+    static QByteArray line(const QString& path, const WaveRefusal& refusal)
+    {
+        return tr("morvane: cannot play %1: %2\n").arg(path, reason(refusal)).toLocal8Bit();
+    }
+
+private:
+    static QString reason(const WaveRefusal& refusal)
+    {
+        const auto figure = static_cast<qlonglong>(refusal.figure);
+        switch (refusal.fault) {
+        case WaveFault::Unreadable: {
+            char buffer[256];
+            return tr("it cannot be read (%1)")
+                .arg(QString::fromLocal8Bit(
+                    strerror_r(static_cast<int>(refusal.figure), buffer, sizeof buffer)));
+        }
+        case WaveFault::Folder:
+            return tr("it is a folder");
+        case WaveFault::NotARegularFile:
+            return tr("it is not a regular file");
+        case WaveFault::TooLarge:
+            return tr("it is larger than %1 MiB").arg(WaveLimits::fileBytes >> 20);
+        case WaveFault::Changed:
+            return tr("it changed while it was read");
+        case WaveFault::NotAWave:
+            return tr("it is not a wave file");
+        case WaveFault::Encoding:
+            return tr("it is in an encoding this program does not play");
+        case WaveFault::SampleRate:
+            return tr("its sample rate of %1 Hz is above the %2 Hz the sound server takes")
+                .arg(figure)
+                .arg(WaveLimits::sampleRate);
+        case WaveFault::Channels:
+            return tr("its channel count of %1 is above the %2 the sound server takes")
+                .arg(figure)
+                .arg(WaveLimits::channels);
+        case WaveFault::TooLong:
+            return tr("it lasts a minute or longer");
+        case WaveFault::TooManySamples:
+            return tr("it holds more than %1 samples").arg(WaveLimits::samples);
+        case WaveFault::NoSamples:
+            return tr("it holds no sound");
+        case WaveFault::None:
+        case WaveFault::Missing:
+        case WaveFault::Damaged:
+            break;
+        }
+        return tr("it is damaged");
+    }
+};
+
 } // namespace
 
 // What the caller wants, shared by the caller, the decoders and libpulse's thread, each of which
@@ -54,6 +122,32 @@ struct PulsePlayer::Shared {
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 
+    // On a decoder's thread: the first of `paths` that plays. Each one before it that does not (a
+    // folder, a text file, ...) is said on stderr, once in the player's life; a missing one is
+    // passed over without a word, as a cue may be left out on purpose.
+    std::shared_ptr<const WaveCue> readFirstPlayable(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths) {
+            WaveRefusal refusal;
+            if (auto cue = readWaveFile(path, &refusal))
+                return cue;
+            if (refusal.fault != WaveFault::Missing)
+                report(CueReport::line(QString::fromLocal8Bit(path), refusal).toStdString());
+        }
+        return nullptr;
+    }
+
+    // Written outside the lock: a stderr that does not drain must not hold up the caller.
+    void report(const std::string& line)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (!reported.insert(line).second)
+                return;
+        }
+        std::fputs(line.c_str(), stderr);
+    }
+
     // Wakes libpulse's thread, which then compares what is wanted with what it plays.
     void notify() const
     {
@@ -69,6 +163,7 @@ struct PulsePlayer::Shared {
     bool playing = false;
     Clock::time_point openedAt;
     int decoders = 0;
+    std::set<std::string> reported; // the lines said on stderr
 };
 
 PulsePlayer::PulsePlayer()
@@ -136,7 +231,7 @@ void PulsePlayer::open(const CueLookup& lookup, const std::string& fileName)
     try {
         std::thread([shared = shared_, generation, lookup, fileName] {
             // Looked up now: the current folder is the one the program is in when the cue plays.
-            std::shared_ptr<const WaveCue> cue = readWaveFile(lookup.find(fileName));
+            std::shared_ptr<const WaveCue> cue = shared->readFirstPlayable(lookup.find(fileName));
             {
                 const std::lock_guard lock(shared->mutex);
                 --shared->decoders;
@@ -240,8 +335,6 @@ void PulsePlayer::openStream()
 {
     const pa_sample_spec format { PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(cue_->sampleRate),
         static_cast<std::uint8_t>(cue_->channels) };
-    if (cue_->channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&format))
-        return;
     pa_channel_map map;
     pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_DEFAULT);
     stream_ = pa_stream_new(context_, streamName, &format, &map);

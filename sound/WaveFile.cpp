@@ -60,30 +60,70 @@ bool bitsFit(std::uint32_t code, std::uint32_t bits)
     }
 }
 
-bool formatIsPlayable(Bytes body)
+// What the format chunk says, once it is one the player takes.
+struct WaveFormat {
+    std::uint32_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint32_t blockAlign = 0;
+};
+
+// Everything the sound server needs to know is in the format chunk, so a file it would turn away
+// is turned away here, before a single sample is decoded.
+bool readFormat(Bytes body, WaveFormat& format, WaveRefusal& refusal)
 {
-    if (body.size() < 16)
+    if (body.size() < 16) {
+        refusal = { WaveFault::Damaged };
         return false;
+    }
     std::uint32_t code = le16(body, 0);
-    const std::uint32_t channels = le16(body, 2);
-    const std::uint32_t rate = le32(body, 4);
-    const std::uint32_t blockAlign = le16(body, 12);
+    format.channels = le16(body, 2);
+    format.rate = le32(body, 4);
+    format.blockAlign = le16(body, 12);
     const std::uint32_t bits = le16(body, 14);
     if (code == formatExtensible) {
-        if (body.size() < 40 || !std::equal(guidTail.begin(), guidTail.end(), body.begin() + 26))
+        if (body.size() < 40) {
+            refusal = { WaveFault::Damaged };
             return false;
-        code = le16(body, 24);
+        }
+        code = std::equal(guidTail.begin(), guidTail.end(), body.begin() + 26) ? le16(body, 24) : 0;
     }
-    return bitsFit(code, bits) && channels >= 1
-        && channels <= static_cast<std::uint32_t>(WaveLimits::channels) && rate >= 1
-        && rate <= static_cast<std::uint32_t>(WaveLimits::sampleRate)
-        && blockAlign == channels * (bits / 8);
+    if (!bitsFit(code, bits))
+        refusal = { WaveFault::Encoding, code };
+    else if (format.channels > static_cast<std::uint32_t>(WaveLimits::channels))
+        refusal = { WaveFault::Channels, format.channels };
+    else if (format.rate > static_cast<std::uint32_t>(WaveLimits::sampleRate))
+        refusal = { WaveFault::SampleRate, format.rate };
+    else if (format.channels < 1 || format.rate < 1
+        || format.blockAlign != format.channels * (bits / 8))
+        refusal = { WaveFault::Damaged };
+    else
+        return true;
+    return false;
 }
 
-// The chunks of [begin, end): each header and body within it; the pad byte after an odd-sized
-// body may only be missing at the very end. Calls `visit(id offset, body)` for each chunk.
-template <typename Visit>
-bool walkChunks(Bytes bytes, std::size_t begin, std::size_t end, int& chunks, Visit visit)
+// Four characters a chunk id is made of, starting at `at` and ending by `end`.
+bool looksLikeId(Bytes bytes, std::size_t at, std::size_t end)
+{
+    if (at > end || end - at < 4)
+        return false;
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+        bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+        [](std::uint8_t c) { return c >= 0x20 && c <= 0x7e; });
+}
+
+// Where the chunk after a body of `size` bytes ending at `bodyEnd` starts: past the pad byte that
+// follows an odd size, unless the recorder left the pad out, which shows as the next id starting
+// right after the body rather than one byte later.
+std::size_t nextChunk(Bytes bytes, std::size_t bodyEnd, std::size_t size, std::size_t end)
+{
+    if (size % 2 == 0
+        || (!looksLikeId(bytes, bodyEnd + 1, end) && looksLikeId(bytes, bodyEnd, end)))
+        return std::min(end, bodyEnd);
+    return std::min(end, bodyEnd + 1);
+}
+
+// The sub-chunks of a LIST chunk's [begin, end): each header and body within it.
+bool walkList(Bytes bytes, std::size_t begin, std::size_t end, int& chunks)
 {
     std::size_t at = begin;
     while (at < end) {
@@ -91,27 +131,31 @@ bool walkChunks(Bytes bytes, std::size_t begin, std::size_t end, int& chunks, Vi
             return false;
         const std::size_t size = le32(bytes, at + 4);
         const std::size_t body = at + chunkHeader;
-        if (size > end - body || !visit(at, bytes.subspan(body, size)))
+        if (size > end - body)
             return false;
-        at = std::min(end, body + size + (size & 1));
+        at = nextChunk(bytes, body + size, size, end);
     }
     return true;
 }
 
+// The file libsndfile reads: a header written here, then the data chunk's body where it lies.
 struct MemoryFile {
-    Bytes bytes;
+    Bytes head;
+    Bytes data;
     sf_count_t position = 0;
+
+    sf_count_t length() const { return static_cast<sf_count_t>(head.size() + data.size()); }
 };
 
 sf_count_t memoryLength(void* source)
 {
-    return static_cast<sf_count_t>(static_cast<MemoryFile*>(source)->bytes.size());
+    return static_cast<MemoryFile*>(source)->length();
 }
 
 sf_count_t memorySeek(sf_count_t offset, int whence, void* source)
 {
     auto& file = *static_cast<MemoryFile*>(source);
-    const auto length = static_cast<sf_count_t>(file.bytes.size());
+    const sf_count_t length = file.length();
     sf_count_t base = 0;
     if (whence == SEEK_CUR)
         base = file.position;
@@ -129,10 +173,17 @@ sf_count_t memorySeek(sf_count_t offset, int whence, void* source)
 sf_count_t memoryRead(void* buffer, sf_count_t count, void* source)
 {
     auto& file = *static_cast<MemoryFile*>(source);
-    const sf_count_t left = static_cast<sf_count_t>(file.bytes.size()) - file.position;
-    const sf_count_t done = std::clamp<sf_count_t>(count, 0, left);
-    if (done > 0)
-        std::memcpy(buffer, file.bytes.data() + file.position, static_cast<std::size_t>(done));
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const sf_count_t done = std::clamp<sf_count_t>(count, 0, file.length() - file.position);
+    for (sf_count_t copied = 0; copied < done;) {
+        const auto at = static_cast<std::size_t>(file.position + copied);
+        const bool inHead = at < file.head.size();
+        const Bytes part
+            = inHead ? file.head.subspan(at) : file.data.subspan(at - file.head.size());
+        const auto size = std::min(part.size(), static_cast<std::size_t>(done - copied));
+        std::memcpy(out + copied, part.data(), size);
+        copied += static_cast<sf_count_t>(size);
+    }
     file.position += done;
     return done;
 }
@@ -174,124 +225,165 @@ bool isWave(int format)
     return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX;
 }
 
-// O_NONBLOCK keeps open() from waiting for a writer on a FIFO; the type check then turns away
-// everything that is not a plain file before any read could block.
-int openRegularFile(const std::string& fileName, std::size_t& size)
-{
-    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return -1;
-    struct stat status { };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || static_cast<std::uint64_t>(status.st_size) > WaveLimits::fileBytes) {
-        ::close(descriptor);
-        return -1;
-    }
-    size = static_cast<std::size_t>(status.st_size);
-    return descriptor;
-}
-
-} // namespace
-
-namespace {
-
 struct WaveChunks {
     Bytes format;
+    WaveFormat layout;
     Bytes data;
 };
 
-std::optional<WaveChunks> walkWave(Bytes bytes)
+// The format and data chunks of a RIFF WAVE file. A size that runs past the end is taken to mean
+// "to the end": a recording cut off, or a stream's 0xFFFFFFFF, whose data is all there is.
+std::optional<WaveChunks> walkWave(Bytes bytes, WaveRefusal& refusal)
 {
-    if (bytes.size() < 12 || !isId(bytes, 0, "RIFF") || !isId(bytes, 8, "WAVE"))
+    if (bytes.size() < 12 || !isId(bytes, 0, "RIFF") || !isId(bytes, 8, "WAVE")) {
+        refusal = { WaveFault::NotAWave };
         return std::nullopt;
+    }
     const std::size_t riffSize = le32(bytes, 4);
-    if (riffSize < 4 || riffSize > bytes.size() - chunkHeader)
+    refusal = { WaveFault::Damaged };
+    if (riffSize < 4)
         return std::nullopt;
+    const std::size_t end = std::min(bytes.size(), chunkHeader + riffSize);
     WaveChunks found;
     bool format = false;
     bool data = false;
     int chunks = 0;
-    const auto visit = [&](std::size_t at, Bytes body) {
-        if (isId(bytes, at, "fmt ")) {
-            if (format || !formatIsPlayable(body))
-                return false;
-            format = true;
-            found.format = body;
-        } else if (isId(bytes, at, "data")) {
-            if (!format || data || body.empty())
-                return false;
+    std::size_t at = 12;
+    while (at < end) {
+        // A recording may be cut off anywhere, even inside a header.
+        if (end - at < chunkHeader)
+            break;
+        if (++chunks > maxChunks)
+            return std::nullopt;
+        const std::size_t size = le32(bytes, at + 4);
+        const std::size_t body = at + chunkHeader;
+        if (isId(bytes, at, "data")) {
+            if (!format || data)
+                return std::nullopt;
             data = true;
-            found.data = body;
+            found.data = bytes.subspan(body, std::min(size, end - body));
+        } else if (size > end - body) {
+            break;
+        } else if (isId(bytes, at, "fmt ")) {
+            if (format || !readFormat(bytes.subspan(body, size), found.layout, refusal))
+                return std::nullopt;
+            format = true;
+            found.format = bytes.subspan(body, size);
         } else if (isId(bytes, at, "LIST")) {
-            if (body.size() < 4)
-                return false;
-            const auto list = static_cast<std::size_t>(body.data() - bytes.data());
-            return walkChunks(bytes, list + 4, list + body.size(), chunks,
-                [](std::size_t, Bytes) { return true; });
+            if (size < 4 || !walkList(bytes, body + 4, body + size, chunks))
+                return std::nullopt;
         }
-        return true;
-    };
-    if (!walkChunks(bytes, 12, chunkHeader + riffSize, chunks, visit) || !data)
+        at = nextChunk(bytes, body + size, size, end);
+    }
+    if (!format || !data) {
+        if (format)
+            refusal = { WaveFault::NoSamples };
         return std::nullopt;
+    }
+    refusal = {};
     return found;
 }
 
-void putChunk(std::vector<std::uint8_t>& out, std::string_view id, Bytes body)
+void putLe32(std::vector<std::uint8_t>& out, std::size_t value)
 {
-    out.insert(out.end(), id.begin(), id.end());
-    const auto size = static_cast<std::uint32_t>(body.size());
     for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
-    out.insert(out.end(), body.begin(), body.end());
-    if (size % 2 != 0)
-        out.push_back(0);
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// RIFF, WAVE, the format chunk and the data chunk's header, its size the data's true size.
+std::vector<std::uint8_t> cleanHeader(const WaveChunks& chunks)
+{
+    std::vector<std::uint8_t> head { 'R', 'I', 'F', 'F' };
+    const std::size_t pad = chunks.format.size() % 2;
+    putLe32(head, 4 + 2 * chunkHeader + chunks.format.size() + pad + chunks.data.size());
+    head.insert(head.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
+    putLe32(head, chunks.format.size());
+    head.insert(head.end(), chunks.format.begin(), chunks.format.end());
+    head.resize(head.size() + pad);
+    head.insert(head.end(), { 'd', 'a', 't', 'a' });
+    putLe32(head, chunks.data.size());
+    return head;
+}
+
+// O_NONBLOCK keeps open() from waiting for a writer on a FIFO; the type check then turns away
+// everything that is not a plain file before any read could block.
+int openRegularFile(const std::string& fileName, std::size_t& size, WaveRefusal& refusal)
+{
+    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        refusal
+            = { errno == ENOENT || errno == ENOTDIR ? WaveFault::Missing : WaveFault::Unreadable,
+                  errno };
+        return -1;
+    }
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0)
+        refusal = { WaveFault::Unreadable, errno };
+    else if (S_ISDIR(status.st_mode))
+        refusal = { WaveFault::Folder };
+    else if (!S_ISREG(status.st_mode))
+        refusal = { WaveFault::NotARegularFile };
+    else if (static_cast<std::uint64_t>(status.st_size) > WaveLimits::fileBytes)
+        refusal = { WaveFault::TooLarge, status.st_size };
+    else {
+        size = static_cast<std::size_t>(status.st_size);
+        return descriptor;
+    }
+    ::close(descriptor);
+    return -1;
 }
 
 } // namespace
 
-bool waveLayoutIsSound(Bytes bytes)
+std::unique_ptr<const WaveCue> decodeWave(Bytes bytes, WaveRefusal* refusal)
 {
-    return walkWave(bytes).has_value();
-}
-
-std::unique_ptr<const WaveCue> decodeWave(Bytes bytes)
-{
-    const std::optional<WaveChunks> chunks = walkWave(bytes);
+    WaveRefusal unused;
+    WaveRefusal& why = refusal != nullptr ? *refusal : unused;
+    const std::optional<WaveChunks> chunks = walkWave(bytes, why);
     if (!chunks)
         return nullptr;
+    // The limits, like the rate and channels, are checked on the header, before decoding.
+    const std::size_t channels = chunks->layout.channels;
+    const std::size_t frames = chunks->data.size() / chunks->layout.blockAlign;
+    if (frames == 0)
+        why = { WaveFault::NoSamples };
+    else if (frames > WaveLimits::samples / channels)
+        why = { WaveFault::TooManySamples, static_cast<std::int64_t>(frames * channels) };
+    else if (frames / chunks->layout.rate >= WaveLimits::seconds)
+        why = { WaveFault::TooLong };
+    if (why.fault != WaveFault::None)
+        return nullptr;
     // libsndfile gets the two chunks it decodes from and nothing else: its parsers of the other
-    // chunks (LIST, cue, smpl, ...) have loops that some sizes which fit keep from ending.
-    std::vector<std::uint8_t> wave { 'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E' };
-    wave.reserve(wave.size() + 2 * chunkHeader + chunks->format.size() + chunks->data.size() + 2);
-    putChunk(wave, "fmt ", chunks->format);
-    putChunk(wave, "data", chunks->data);
-    const auto riffSize = static_cast<std::uint32_t>(wave.size() - chunkHeader);
-    for (int i = 0; i < 4; ++i)
-        wave[4 + i] = static_cast<std::uint8_t>(riffSize >> (8 * i));
-    MemoryFile source { wave };
+    // chunks (LIST, cue, smpl, ...) have loops that some sizes which fit keep from ending. The
+    // samples are read where they lie rather than copied.
+    const std::vector<std::uint8_t> head = cleanHeader(*chunks);
+    MemoryFile source { head, chunks->data };
     SF_INFO info {};
     const SoundFile file(source, info);
-    if (file.get() == nullptr || !isWave(info.format) || info.channels < 1
-        || info.channels > WaveLimits::channels || info.samplerate < 1
-        || info.samplerate > WaveLimits::sampleRate || info.frames <= 0
-        || info.frames > static_cast<sf_count_t>(WaveLimits::samples / info.channels)
-        || info.frames / info.samplerate >= WaveLimits::seconds)
+    why = { WaveFault::Damaged };
+    if (file.get() == nullptr || !isWave(info.format) || info.channels != static_cast<int>(channels)
+        || info.samplerate != static_cast<int>(chunks->layout.rate) || info.frames <= 0
+        || info.frames > static_cast<sf_count_t>(frames))
         return nullptr;
     auto cue = std::make_unique<WaveCue>();
     cue->sampleRate = info.samplerate;
     cue->channels = info.channels;
-    cue->samples.resize(static_cast<std::size_t>(info.frames) * info.channels);
+    cue->samples.resize(static_cast<std::size_t>(info.frames) * channels);
     const sf_count_t read = sf_readf_float(file.get(), cue->samples.data(), info.frames);
     if (read <= 0)
         return nullptr;
-    cue->samples.resize(static_cast<std::size_t>(read) * info.channels);
+    cue->samples.resize(static_cast<std::size_t>(read) * channels);
+    why = {};
     return cue;
 }
 
-std::unique_ptr<const WaveCue> readWaveFile(const std::string& fileName)
+std::unique_ptr<const WaveCue> readWaveFile(const std::string& fileName, WaveRefusal* refusal)
 {
+    WaveRefusal unused;
+    WaveRefusal& why = refusal != nullptr ? *refusal : unused;
+    why = {};
     std::size_t size = 0;
-    const int descriptor = openRegularFile(fileName, size);
+    const int descriptor = openRegularFile(fileName, size, why);
     if (descriptor < 0)
         return nullptr;
     // One byte more than the file had, to notice one that grew since.
@@ -301,15 +393,21 @@ std::unique_ptr<const WaveCue> readWaveFile(const std::string& fileName)
         const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            why = { WaveFault::Unreadable, errno };
         if (got <= 0)
             break;
         done += static_cast<std::size_t>(got);
     }
     ::close(descriptor);
-    if (done != size)
+    if (why.fault != WaveFault::None)
         return nullptr;
+    if (done != size) {
+        why = { WaveFault::Changed };
+        return nullptr;
+    }
     bytes.resize(size);
-    return decodeWave(bytes);
+    return decodeWave(bytes, &why);
 }
 
 } // namespace morvane

@@ -80,6 +80,67 @@ Options:
     </message>
 </context>
 <context>
+    <name>CueReport</name>
+    <message>
+        <source>morvane: cannot play %1: %2
+</source>
+        <translation>morvane: %1 を鳴らせません：%2
+</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>読み込めません（%1）</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>%1 MiB より大きいファイルです</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>読み込み中に内容が変わりました</translation>
+    </message>
+    <message>
+        <source>it is not a wave file</source>
+        <translation>WAVE ファイルではありません</translation>
+    </message>
+    <message>
+        <source>it is in an encoding this program does not play</source>
+        <translation>このプログラムが再生できない符号化方式です</translation>
+    </message>
+    <message>
+        <source>its sample rate of %1 Hz is above the %2 Hz the sound server takes</source>
+        <translation>サンプリング周波数 %1 Hz は、サウンドサーバーが扱える %2 Hz を超えています</translation>
+    </message>
+    <message>
+        <source>its channel count of %1 is above the %2 the sound server takes</source>
+        <translation>チャンネル数 %1 は、サウンドサーバーが扱える %2 を超えています</translation>
+    </message>
+    <message>
+        <source>it lasts a minute or longer</source>
+        <translation>長さが 1 分以上あります</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 samples</source>
+        <translation>サンプル数が %1 を超えています</translation>
+    </message>
+    <message>
+        <source>it holds no sound</source>
+        <translation>音が入っていません</translation>
+    </message>
+    <message>
+        <source>it is damaged</source>
+        <translation>ファイルが壊れています</translation>
+    </message>
+</context>
+<context>
     <name>Exit</name>
     <message>
         <source>Morvane</source>

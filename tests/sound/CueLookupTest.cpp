@@ -7,21 +7,23 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-enum Place { Current = 1, Installed = 2, Beside = 4 };
+// In the current folder a file of the name may be a dangling link or a folder instead.
+enum Place { Current = 1, Installed = 2, Beside = 4, DanglingLink = 8, Folder = 16 };
 
 struct Lookup {
     const char* name;
     const char* fileName;
     // Where a file of that name lies: the current folder, the installed chimes folder, the
-    // program's own folder; and where the one to open is expected (0: the name as given).
+    // program's own folder; and the paths expected to be tried, in turn (0: the name as given).
     int placedIn;
-    int expected;
+    std::vector<int> expected;
 };
 
 void PrintTo(const Lookup& lookup, std::ostream* out)
@@ -30,13 +32,20 @@ void PrintTo(const Lookup& lookup, std::ostream* out)
 }
 
 const Lookup lookups[] = {
-    { "CurrentFolderOnly", "pinpon.wav", Current, 0 },
-    { "CurrentFolderWinsOverInstalled", "pinpon.wav", Current | Installed | Beside, 0 },
-    { "InstalledWhenCurrentFolderHasNone", "pinpon.wav", Installed | Beside, Installed },
-    { "BesideTheProgramLast", "endpinpon.wav", Beside, Beside },
-    { "NowhereKeepsTheName", "pinpon.wav", 0, 0 },
-    { "NameWithFolderIsNotLookedUp", "sub/pinpon.wav", Installed | Beside, 0 },
-    { "ParentFolderIsNotLookedUp", "../pinpon.wav", Installed, 0 },
+    { "CurrentFolderOnly", "pinpon.wav", Current, { 0 } },
+    { "CurrentFolderWinsOverInstalled", "pinpon.wav", Current | Installed | Beside,
+        { 0, Installed, Beside } },
+    { "InstalledWhenCurrentFolderHasNone", "pinpon.wav", Installed | Beside,
+        { Installed, Beside } },
+    { "BesideTheProgramLast", "endpinpon.wav", Beside, { Beside } },
+    { "NowhereKeepsTheName", "pinpon.wav", 0, { 0 } },
+    { "NameWithFolderIsNotLookedUp", "sub/pinpon.wav", Installed | Beside, { 0 } },
+    { "ParentFolderIsNotLookedUp", "../pinpon.wav", Installed, { 0 } },
+    // A link to nothing is no cue: the installed chime sounds in its place.
+    { "DanglingLinkInTheCurrentFolderIsPassedOver", "pinpon.wav", DanglingLink | Installed,
+        { Installed } },
+    // A folder is there, so it is tried first and, not playing, gives way.
+    { "FolderInTheCurrentFolderComesFirst", "pinpon.wav", Folder | Installed, { 0, Installed } },
 };
 
 class CueLookupTest : public testing::TestWithParam<Lookup> {
@@ -78,17 +87,22 @@ private:
 
 // The current folder must keep winning, so that wave files a teacher puts there are the ones
 // heard, and a name with a folder part must never reach into the program's own folders.
-TEST_P(CueLookupTest, OpensTheFirstFolderThatHoldsABareName)
+TEST_P(CueLookupTest, TriesEachFolderThatHoldsABareNameInTurn)
 {
     const Lookup& lookup = GetParam();
     for (int where : { Current, Installed, Beside }) {
         if ((lookup.placedIn & where) != 0)
             place(where, lookup.fileName);
     }
+    if ((lookup.placedIn & DanglingLink) != 0)
+        fs::create_symlink("nowhere.wav", lookup.fileName);
+    if ((lookup.placedIn & Folder) != 0)
+        fs::create_directory(lookup.fileName);
     const CueLookup cues({ installed(), beside() });
-    const std::string expected = lookup.expected == 0
-        ? std::string(lookup.fileName)
-        : (folder(lookup.expected) / lookup.fileName).string();
+    std::vector<std::string> expected;
+    for (int where : lookup.expected)
+        expected.push_back(
+            where == 0 ? std::string(lookup.fileName) : (folder(where) / lookup.fileName).string());
     EXPECT_EQ(cues.find(lookup.fileName), expected);
 }
 

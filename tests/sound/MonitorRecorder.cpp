@@ -11,7 +11,7 @@
 
 namespace morvane::test {
 
-MonitorRecorder::MonitorRecorder()
+MonitorRecorder::MonitorRecorder(int errors)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -20,6 +20,8 @@ MonitorRecorder::MonitorRecorder()
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, ends[0]);
+    if (errors != STDERR_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
     const std::string rate = "--rate=" + std::to_string(sampleRate);
     const char* argv[] = { "parecord", "--device=morvane_null.monitor", "--raw",
         "--format=float32le", "--channels=1", rate.c_str(), "--latency-msec=20", nullptr };

@@ -3,17 +3,19 @@
 #include <chrono>
 #include <optional>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 namespace morvane::test {
 
 // Records what the null sink plays, as mono float samples at `sampleRate`, by running parecord on
-// the sink's monitor source; recording once constructed.
+// the sink's monitor source; recording once constructed. What parecord says (a server that went
+// away) goes to `errors`.
 class MonitorRecorder {
 public:
     static constexpr int sampleRate = 48000;
 
-    MonitorRecorder();
+    explicit MonitorRecorder(int errors = STDERR_FILENO);
     ~MonitorRecorder();
     MonitorRecorder(const MonitorRecorder&) = delete;
     MonitorRecorder& operator=(const MonitorRecorder&) = delete;

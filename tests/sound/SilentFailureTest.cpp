@@ -6,9 +6,12 @@
 #include "StalledReads.h"
 #include "ToneFile.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -61,17 +65,55 @@ constexpr const char* childFlag = "--play-cue";
 // what usually takes a fraction of one. The printed figures show the usual cost.
 constexpr auto playCueLimit = std::chrono::milliseconds(2000);
 constexpr auto childLimit = std::chrono::seconds(10);
+// Far more than any of these files takes to be read and refused.
+constexpr auto lineLimit = std::chrono::seconds(3);
 
 const test::ToneFormat plainWave { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100 };
 
-// In the child: two cues in a row, the first one timed, then the program ends while the second
-// one may still be sounding.
-int playCueInChild(const char* fileName)
+// Copies what comes through `from` to `to` until `lines` lines have come or `lineLimit` is up.
+void forwardLines(int from, int to, int lines)
 {
+    const auto deadline = Clock::now() + lineLimit;
+    char buffer[4096];
+    while (lines > 0 && Clock::now() < deadline) {
+        pollfd ready { from, POLLIN, 0 };
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        const ssize_t count = read(from, buffer, sizeof buffer);
+        if (count <= 0)
+            return;
+        lines -= static_cast<int>(std::count(buffer, buffer + count, '\n'));
+        static_cast<void>(write(to, buffer, static_cast<std::size_t>(count)));
+    }
+}
+
+// In the child: two cues in a row, the first one timed, then the program ends while the second
+// one may still be sounding. The reason a cue does not play is said from another thread, so the
+// child waits for the `lines` the parent expects before it ends.
+int playCueInChild(const char* fileName, int lines, const char* translations)
+{
+    // As the program has it: its translations installed before the player says anything.
+    int arguments = 1;
+    char name[] = "morvane";
+    char* argv[] = { name, nullptr };
+    std::optional<QCoreApplication> app;
+    QTranslator translator;
+    if (translations != nullptr) {
+        app.emplace(arguments, argv);
+        if (!translator.load(QString::fromLocal8Bit(translations)))
+            return 5;
+        QCoreApplication::installTranslator(&translator);
+    }
+    int tap[2] { -1, -1 };
+    const int errors = dup(STDERR_FILENO);
+    if (lines > 0 && (pipe(tap) != 0 || dup2(tap[1], STDERR_FILENO) < 0))
+        return 4;
     guardingCloses = true;
-    // Reads of "stalled.wav" never return in the child, not even while it exits.
+    // Reads of "stalled.wav" never return in the child, not even while it exits; reads of
+    // "failing.wav" fail.
     static const auto* const stalled = new test::StalledReads;
     static_cast<void>(stalled);
+    static const test::FailingReads failing;
     MMControl MMControl1;
     CuePlayer& cues = MMControl1;
     const auto start = Clock::now();
@@ -79,13 +121,17 @@ int playCueInChild(const char* fileName)
     const auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     cues.playCue(fileName);
     const std::string report = std::to_string(elapsed) + "\n";
-    return write(reportDescriptor, report.data(), report.size()) > 0 ? 0 : 3;
+    const bool reported = write(reportDescriptor, report.data(), report.size()) > 0;
+    if (lines > 0)
+        forwardLines(tap[0], errors, lines);
+    return reported ? 0 : 3;
 }
 
 struct ChildRun {
     bool finished = false;
     int status = 0;
-    std::string output;
+    std::string output; // stdout
+    std::string errors; // stderr
     double playCueMicroseconds = -1.0;
 };
 
@@ -98,19 +144,19 @@ bool drain(int descriptor, std::string& into)
     return count > 0;
 }
 
-void collect(pid_t child, int output, int report, ChildRun& run)
+void collect(pid_t child, int output, int errors, int report, ChildRun& run)
 {
     std::string reportText;
-    pollfd pipes[] = { { output, POLLIN, 0 }, { report, POLLIN, 0 } };
+    pollfd pipes[] = { { output, POLLIN, 0 }, { errors, POLLIN, 0 }, { report, POLLIN, 0 } };
+    std::string* into[] = { &run.output, &run.errors, &reportText };
     const auto deadline = Clock::now() + childLimit;
-    int open = 2;
+    int open = 3;
     while (open > 0 && Clock::now() < deadline) {
-        if (poll(pipes, 2, 100) <= 0)
+        if (poll(pipes, 3, 100) <= 0)
             continue;
-        for (pollfd& pipe : pipes) {
-            if (pipe.fd >= 0 && pipe.revents != 0
-                && !drain(pipe.fd, pipe.fd == output ? run.output : reportText)) {
-                pipe.fd = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (pipes[i].fd >= 0 && pipes[i].revents != 0 && !drain(pipes[i].fd, *into[i])) {
+                pipes[i].fd = -1;
                 --open;
             }
         }
@@ -123,30 +169,35 @@ void collect(pid_t child, int output, int report, ChildRun& run)
         run.playCueMicroseconds = std::stod(reportText);
 }
 
-ChildRun runChild(const std::string& fileName)
+ChildRun runChild(const std::string& fileName, const std::string& expectedErrors = "",
+    const char* translations = nullptr)
 {
     int output[2];
+    int errors[2];
     int report[2];
-    if (pipe(output) != 0 || pipe(report) != 0)
+    if (pipe(output) != 0 || pipe(errors) != 0 || pipe(report) != 0)
         throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, report[1], reportDescriptor);
     const std::string self = fs::read_symlink("/proc/self/exe");
+    const std::string lines
+        = std::to_string(std::count(expectedErrors.begin(), expectedErrors.end(), '\n'));
     char* argv[] = { const_cast<char*>(self.c_str()), const_cast<char*>(childFlag),
-        const_cast<char*>(fileName.c_str()), nullptr };
+        const_cast<char*>(fileName.c_str()), const_cast<char*>(lines.c_str()),
+        const_cast<char*>(translations), nullptr };
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    close(report[1]);
+    for (int* ends : { output, errors, report })
+        close(ends[1]);
     ChildRun run;
     if (spawned == 0)
-        collect(child, output[0], report[0], run);
-    close(output[0]);
-    close(report[0]);
+        collect(child, output[0], errors[0], report[0], run);
+    for (int* ends : { output, errors, report })
+        close(ends[0]);
     return run;
 }
 
@@ -190,10 +241,25 @@ void writeCorruptWave(const std::string& name)
     writeText(name, data);
 }
 
+// A short wave file made `bytes` long, the rest a hole: as large as wanted at no cost.
+void writeSparseWave(const std::string& name, std::uintmax_t bytes)
+{
+    test::writeToneFile(name, 440.0, 0.1, plainWave);
+    fs::resize_file(name, bytes);
+}
+
+// One line, the file as named and the reason, on stderr; the words are the program's English.
+std::string said(const char* fileName, const std::string& reason)
+{
+    return std::string("morvane: cannot play ") + fileName + ": " + reason + "\n";
+}
+
 struct BadCue {
     const char* name;
     const char* fileName;
     std::function<void(const std::string&)> make;
+    // What stderr holds once both cues are played: the reason is said once.
+    std::string errors;
 };
 
 void PrintTo(const BadCue& cue, std::ostream* out)
@@ -203,33 +269,78 @@ void PrintTo(const BadCue& cue, std::ostream* out)
 
 const BadCue badCues[] = {
     { "GoodWaveForComparison", "good.wav",
-        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); } },
-    { "MissingFile", "missing.wav", [](const std::string&) {} },
-    { "EmptyFile", "empty.wav", [](const std::string& f) { writeText(f, ""); } },
-    { "TruncatedHeader", "truncated.wav", writeTruncatedWave },
-    { "CorruptHeader", "corrupt.wav", writeCorruptWave },
-    { "TextFile", "pinpon.wav", [](const std::string& f) { writeText(f, "not a sound\n"); } },
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); }, "" },
+    // A cue may be left out on purpose: nothing is said.
+    { "MissingFile", "missing.wav", [](const std::string&) {}, "" },
+    { "EmptyFile", "empty.wav", [](const std::string& f) { writeText(f, ""); },
+        said("empty.wav", "it is not a wave file") },
+    { "TruncatedHeader", "truncated.wav", writeTruncatedWave,
+        said("truncated.wav", "it is damaged") },
+    { "CorruptHeader", "corrupt.wav", writeCorruptWave, said("corrupt.wav", "it is damaged") },
+    { "TextFile", "pinpon.wav", [](const std::string& f) { writeText(f, "not a sound\n"); },
+        said("pinpon.wav", "it is not a wave file") },
     { "AiffInsteadOfWave", "aiff.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100 });
-        } },
+        },
+        said("aiff.wav", "it is not a wave file") },
     { "FlacInsteadOfWave", "flac.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100 });
-        } },
-    { "Folder", "folder.wav", [](const std::string& f) { fs::create_directory(f); } },
-    { "NamedPipe", "pipe.wav", [](const std::string& f) { mkfifo(f.c_str(), 0600); } },
+        },
+        said("flac.wav", "it is not a wave file") },
+    { "AdpcmWave", "adpcm.wav",
+        [](const std::string& f) {
+            test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 44100 });
+        },
+        said("adpcm.wav", "it is in an encoding this program does not play") },
+    { "Folder", "folder.wav", [](const std::string& f) { fs::create_directory(f); },
+        said("folder.wav", "it is a folder") },
+    { "NamedPipe", "pipe.wav", [](const std::string& f) { mkfifo(f.c_str(), 0600); },
+        said("pipe.wav", "it is not a regular file") },
+    // Root reads it all the same, and hears it.
     { "UnreadableFile", "unreadable.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, plainWave);
             fs::permissions(f, fs::perms::none);
-        } },
+        },
+        geteuid() == 0 ? "" : said("unreadable.wav", "it cannot be read (Permission denied)") },
+    { "ReadsFail", "failing.wav",
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); },
+        said("failing.wav", "it cannot be read (Input/output error)") },
+    { "LargerThan32MiB", "large.wav",
+        [](const std::string& f) { writeSparseWave(f, (32u << 20) + 1); },
+        said("large.wav", "it is larger than 32 MiB") },
+    { "RateAboveTheServers", "768k.wav",
+        [](const std::string& f) {
+            test::writeToneFile(f, 440.0, 0.1, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 768000 });
+        },
+        said("768k.wav",
+            "its sample rate of 768000 Hz is above the 384000 Hz the sound server takes") },
+    { "FortyChannels", "40ch.wav",
+        [](const std::string& f) {
+            test::writeToneFile(f, 440.0, 0.1, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 40, 8000 });
+        },
+        said("40ch.wav", "its channel count of 40 is above the 32 the sound server takes") },
+    { "AMinuteLong", "minute.wav",
+        [](const std::string& f) { test::writeLongWave(f, plainWave, 60 * 44100); },
+        said("minute.wav", "it lasts a minute or longer") },
+    // 32 channels at 8 kHz for 33 s: 8448000 samples, 17 MB, which would take 34 MB decoded.
+    { "MoreSamplesThanTheLimit", "many.wav",
+        [](const std::string& f) {
+            test::writeLongWave(f, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32, 8000 }, 33 * 8000);
+        },
+        said("many.wav", "it holds more than 8388608 samples") },
+    { "NoSamples", "silent.wav",
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.0, plainWave); },
+        said("silent.wav", "it holds no sound") },
     { "DanglingLink", "dangling.wav",
-        [](const std::string& f) { fs::create_symlink("nowhere.wav", f); } },
-    { "EmptyName", "", [](const std::string&) {} },
-    { "ListChunkThatHangsTheDecoder", "hanging.wav", writeHangingWave },
+        [](const std::string& f) { fs::create_symlink("nowhere.wav", f); }, "" },
+    { "EmptyName", "", [](const std::string&) {}, "" },
+    { "ListChunkThatHangsTheDecoder", "hanging.wav", writeHangingWave,
+        said("hanging.wav", "it is damaged") },
     { "FileWhoseReadsNeverReturn", "stalled.wav",
-        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); } },
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); }, "" },
 };
 
 class SilentFailureTest : public testing::TestWithParam<BadCue> {
@@ -250,17 +361,19 @@ protected:
 
 fs::path SilentFailureTest::folder_;
 
-// A cue file that cannot be played must not hold up, disturb or end the program that asked for it.
-TEST_P(SilentFailureTest, ReturnsAtOnceAndPrintsNothing)
+// A cue file that cannot be played must not hold up, disturb or end the program that asked for it;
+// stderr says why, once, and nothing else is printed.
+TEST_P(SilentFailureTest, ReturnsAtOnceAndSaysOnlyWhy)
 {
     const BadCue& cue = GetParam();
     if (*cue.fileName != '\0')
         cue.make(cue.fileName);
-    const ChildRun run = runChild(cue.fileName);
+    const ChildRun run = runChild(cue.fileName, cue.errors);
     ASSERT_TRUE(run.finished) << "the program hung";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
         << "the program ended abnormally, status " << run.status;
     EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, cue.errors);
     ASSERT_GE(run.playCueMicroseconds, 0.0);
     std::printf(
         "[ figure   ] playCue(\"%s\") took %.1f us\n", cue.fileName, run.playCueMicroseconds);
@@ -295,6 +408,7 @@ TEST_F(SilentFailureTest, HungServerHoldsNothingUp)
     ASSERT_TRUE(run.finished) << "the program hung";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
     EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "");
     std::printf("[ figure   ] playCue with a hung server took %.1f us\n", run.playCueMicroseconds);
     EXPECT_LT(run.playCueMicroseconds, std::chrono::microseconds(playCueLimit).count());
 }
@@ -302,13 +416,26 @@ TEST_F(SilentFailureTest, HungServerHoldsNothingUp)
 INSTANTIATE_TEST_SUITE_P(CueFiles, SilentFailureTest, testing::ValuesIn(badCues),
     [](const testing::TestParamInfo<BadCue>& info) { return info.param.name; });
 
+// The line in the user's language: a line looked up in the wrong context would stay English.
+TEST_F(SilentFailureTest, SaysWhyInTheUsersLanguage)
+{
+    test::writeToneFile("48ch.wav", 440.0, 0.1, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 48, 8000 });
+    const std::string expected = "morvane: 48ch.wav を鳴らせません：チャンネル数 48 "
+                                 "は、サウンドサーバーが扱える 32 を超えています\n";
+    const ChildRun run = runChild("48ch.wav", expected, MORVANE_JA_QM);
+    ASSERT_TRUE(run.finished) << "the program hung";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, expected);
+}
+
 } // namespace
 } // namespace morvane
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == morvane::childFlag)
-        return morvane::playCueInChild(argv[2]);
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == morvane::childFlag)
+        return morvane::playCueInChild(argv[2], std::stoi(argv[3]), argc == 5 ? argv[4] : nullptr);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,4 +13,14 @@ public:
     StalledReads& operator=(const StalledReads&) = delete;
 };
 
+// Likewise, while an instance exists, every read of a file whose name starts with "failing" fails
+// with EIO, as reads do on a damaged disk, whoever the program runs as.
+class FailingReads {
+public:
+    FailingReads();
+    ~FailingReads();
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+};
+
 } // namespace morvane::test

@@ -89,12 +89,33 @@ Bytes list(const std::vector<Bytes>& subChunks, std::int64_t sizeChange = 0)
         static_cast<std::uint32_t>(static_cast<std::int64_t>(body.size()) + sizeChange));
 }
 
+// A file with its RIFF size, or the size of the chunk starting at `at`, replaced by `size`.
+Bytes sized(Bytes bytes, std::size_t at, std::uint32_t size)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + 4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    return bytes;
+}
+
+Bytes cutTo(Bytes bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
 const Bytes fmt16 = format(1, 1, 8000, 16);
+// RIFF header 12 bytes, fmt16 24: where the chunk after the format chunk starts.
+constexpr std::size_t afterFormat = 36;
+constexpr std::size_t riffHeader = 0;
+constexpr std::uint32_t streamSize = 0xffffffffu;
 
 struct Layout {
     const char* name;
     std::function<Bytes()> make;
-    bool playable;
+    // Frames decoded, 0 if refused; then the reason and the figure it names.
+    std::size_t frames;
+    WaveFault fault = WaveFault::None;
+    std::int64_t figure = 0;
     int channels = 1;
 };
 
@@ -108,19 +129,85 @@ const Layout layouts[] = {
         [] {
             return riff({ fmt16, pcm16(100) });
         },
-        true },
+        100 },
     { "WithInfoList",
         [] {
             return riff({ fmt16, list({ chunk("INAM", { 'p', 'i', 'n' }) }), pcm16(100) });
         },
-        true },
+        100 },
     { "OddChunkPadMissingAtTheEnd",
         [] {
             Bytes bytes = riff({ fmt16, pcm16(100), chunk("junk", { 1, 2, 3 }) }, -1);
             bytes.pop_back();
             return bytes;
         },
-        true },
+        100 },
+    // Sizes that lie, as recorders write them: played as far as the data goes.
+    { "OddChunkWithoutPadBeforeData",
+        [] {
+            return riff({ fmt16, chunk("junk", { 1, 2, 3 }, 3), pcm16(100) });
+        },
+        100 },
+    { "OddChunkWithItsPadBeforeData",
+        [] {
+            return riff({ fmt16, chunk("junk", { 1, 2, 3 }), pcm16(100) });
+        },
+        100 },
+    { "OddDataWithoutPadBeforeAList",
+        [] {
+            return riff({ format(1, 1, 8000, 8), chunk("data", Bytes(101, 0x80), 101),
+                list({ chunk("INAM", { 'p', 'i', 'n', 'p' }) }) });
+        },
+        101 },
+    { "OddListSubChunkWithoutPad",
+        [] {
+            return riff(
+                { fmt16, list({ chunk("INAM", { 'p', 'i', 'n' }, 3), chunk("IART", { 'm', 'o' }) }),
+                    pcm16(100) });
+        },
+        100 },
+    { "RiffSizePastTheEnd",
+        [] {
+            return riff({ fmt16, pcm16(100) }, 2);
+        },
+        100 },
+    { "RiffSizeOfAStream",
+        [] {
+            return sized(riff({ fmt16, pcm16(100) }), riffHeader, streamSize);
+        },
+        100 },
+    { "DataSizeOfAStream",
+        [] {
+            return sized(sized(riff({ fmt16, pcm16(100) }), riffHeader, streamSize), afterFormat,
+                streamSize);
+        },
+        100 },
+    { "DataSizeOfAStreamInATrueRiffSize",
+        [] {
+            return sized(riff({ fmt16, pcm16(100) }), afterFormat, streamSize);
+        },
+        100 },
+    // A recording cut off after 100 of its 250 frames, its header written for all of them.
+    { "DataSizePastTheEnd",
+        [] {
+            return cutTo(riff({ fmt16, pcm16(250) }), afterFormat + 8 + 200);
+        },
+        100 },
+    { "DataCutInsideAFrame",
+        [] {
+            return cutTo(riff({ fmt16, pcm16(250) }), afterFormat + 8 + 201);
+        },
+        100 },
+    { "DataCutBeforeItsFirstFrame",
+        [] {
+            return cutTo(riff({ fmt16, pcm16(250) }), afterFormat + 8 + 1);
+        },
+        0, WaveFault::NoSamples },
+    { "DataHeaderCutOff",
+        [] {
+            return cutTo(riff({ fmt16, pcm16(250) }), afterFormat + 6);
+        },
+        0, WaveFault::NoSamples },
     { "BytesAfterTheRiffChunkIgnored",
         [] {
             Bytes bytes = riff({ fmt16, pcm16(100) });
@@ -128,95 +215,91 @@ const Layout layouts[] = {
             bytes.insert(bytes.end(), hanging.begin(), hanging.end());
             return bytes;
         },
-        true },
+        100 },
     { "ListSubChunkNear4GiB",
         [] {
             return riff({ fmt16, list({ chunk("ABCD", Bytes(32), 0xfffffff8u) }), pcm16(32) });
         },
-        false },
+        0, WaveFault::Damaged },
     { "ListSubChunkBeyondItsList",
         [] {
             return riff({ fmt16, list({ chunk("INAM", { 'a', 'b' }, 6) }), pcm16(32),
                 chunk("junk", Bytes(8)) });
         },
-        false },
+        0, WaveFault::Damaged },
     { "ListTooShortForItsType",
         [] {
             return riff({ fmt16, chunk("LIST", { 'I', 'N' }), pcm16(32) });
         },
-        false },
+        0, WaveFault::Damaged },
+    // The data runs to the RIFF chunk's end, 62 of the 64 bytes; what lies beyond is not its.
     { "ChunkBeyondTheRiffChunk",
         [] {
             return riff({ fmt16, chunk("data", Bytes(64), 66) }, -2);
         },
-        false },
-    { "RiffSizeBeyondTheFile",
-        [] {
-            return riff({ fmt16, pcm16(100) }, 2);
-        },
-        false },
+        31 },
     { "HeaderCutInTheMiddle",
         [] {
             Bytes bytes = riff({ fmt16, pcm16(100) }, 4);
             put(bytes, "junk");
             return bytes;
         },
-        false },
+        100 },
     { "AsManyChunksAsAllowed",
         [] {
             std::vector<Bytes> chunks { fmt16, pcm16(100) };
             chunks.resize(1024, chunk("junk", {}));
             return riff(chunks);
         },
-        true },
+        100 },
     { "OneChunkMoreThanAllowed",
         [] {
             std::vector<Bytes> chunks { fmt16, pcm16(100) };
             chunks.resize(1025, chunk("junk", {}));
             return riff(chunks);
         },
-        false },
+        0, WaveFault::Damaged },
     { "DataBeforeFormat",
         [] {
             return riff({ pcm16(100), fmt16 });
         },
-        false },
-    { "NoData", [] { return riff({ fmt16 }); }, false },
+        0, WaveFault::Damaged },
+    { "NoData", [] { return riff({ fmt16 }); }, 0, WaveFault::NoSamples },
     { "EmptyData",
         [] {
             return riff({ fmt16, chunk("data", {}) });
         },
-        false },
+        0, WaveFault::NoSamples },
     { "TwoFormats",
         [] {
             return riff({ fmt16, fmt16, pcm16(100) });
         },
-        false },
+        0, WaveFault::Damaged },
     { "TwoData",
         [] {
             return riff({ fmt16, pcm16(100), pcm16(100) });
         },
-        false },
+        0, WaveFault::Damaged },
     { "ImaAdpcm",
         [] {
             return riff({ format(0x11, 1, 8000, 4), pcm16(100) });
         },
-        false },
+        0, WaveFault::Encoding, 0x11 },
     { "NoChannels",
         [] {
             return riff({ format(1, 0, 8000, 16), pcm16(100) });
         },
-        false },
+        0, WaveFault::Damaged },
     { "ZeroRate",
         [] {
             return riff({ format(1, 1, 0, 16), pcm16(100) });
         },
-        false },
+        0, WaveFault::Damaged },
     { "TwelveBits",
         [] {
             return riff({ format(1, 1, 8000, 12), pcm16(100) });
         },
-        false },
+        0, WaveFault::Encoding, 1 },
     { "Aiff",
         [] {
             Bytes b = riff({ fmt16, pcm16(100) });
@@ -226,47 +309,72 @@ const Layout layouts[] = {
             b[11] = 'F';
             return b;
         },
-        false },
+        0, WaveFault::NotAWave },
     { "LongerThanAMinute",
         [] {
             return riff({ format(1, 1, 100, 16), pcm16(6000) });
         },
-        false },
+        0, WaveFault::TooLong },
     { "JustUnderAMinute",
         [] {
             return riff({ format(1, 1, 100, 16), pcm16(5999) });
         },
-        true },
+        5999 },
     { "AtTheChannelAndRateLimits",
         [] {
             return riff({ format(1, WaveLimits::channels, WaveLimits::sampleRate, 16),
                 pcm16(static_cast<std::size_t>(WaveLimits::channels) * 10) });
         },
-        true, WaveLimits::channels },
+        10, WaveFault::None, 0, WaveLimits::channels },
     { "ChannelBeyondTheLimit",
         [] {
             return riff({ format(1, WaveLimits::channels + 1, 8000, 16),
                 pcm16(static_cast<std::size_t>(WaveLimits::channels + 1) * 10) });
         },
-        false },
+        0, WaveFault::Channels, WaveLimits::channels + 1 },
     { "RateBeyondTheLimit",
         [] {
             return riff({ format(1, 1, WaveLimits::sampleRate + 1, 16), pcm16(10) });
         },
-        false },
+        0, WaveFault::SampleRate, WaveLimits::sampleRate + 1 },
+    // The most the sound server plays; a rate above it is refused on the header.
+    { "RateAtTheServersLimit",
+        [] {
+            return riff({ format(1, 2, 384000, 16), pcm16(20) });
+        },
+        10, WaveFault::None, 0, 2 },
+    { "RateAboveTheServersLimit",
+        [] {
+            return riff({ format(1, 2, 768000, 16), pcm16(20) });
+        },
+        0, WaveFault::SampleRate, 768000 },
+    // 8 Mi samples whatever the channels: 32 channels may hold a 32nd of the frames one does.
+    { "ManyChannelsAtTheSampleLimit",
+        [] {
+            return riff({ format(1, 32, 8000, 16), pcm16(8u << 20) });
+        },
+        262144, WaveFault::None, 0, 32 },
+    { "ManyChannelsOneFrameOverTheSampleLimit",
+        [] {
+            return riff({ format(1, 32, 8000, 16), pcm16((8u << 20) + 32) });
+        },
+        0, WaveFault::TooManySamples, (8 << 20) + 32 },
 };
 
 class WaveLayoutTest : public testing::TestWithParam<Layout> { };
 
-TEST_P(WaveLayoutTest, DecodedOnlyWhenEveryChunkFits)
+TEST_P(WaveLayoutTest, PlaysTheDataThereOrSaysWhyNot)
 {
     const Layout& layout = GetParam();
     const Bytes bytes = layout.make();
-    const auto cue = decodeWave(bytes);
-    EXPECT_EQ(cue != nullptr, layout.playable);
-    if (cue && layout.playable) {
+    WaveRefusal refusal { WaveFault::Damaged, -1 };
+    const auto cue = decodeWave(bytes, &refusal);
+    EXPECT_EQ(cue != nullptr, layout.frames > 0);
+    EXPECT_EQ(refusal.fault, layout.fault);
+    EXPECT_EQ(refusal.figure, layout.figure);
+    if (cue) {
         EXPECT_EQ(cue->channels, layout.channels);
-        EXPECT_GT(cue->frames(), 0U);
+        EXPECT_EQ(cue->frames(), layout.frames);
     }
 }
 
