@@ -34,7 +34,7 @@ expect "^\| the program \(morvane\) \| $ms \| [0-9]+\.[0-9]{2} x \(.*\) \| $mb \
 expect "^\| one-label program \| $ms \| 1 \(the reference\) \| $mb \| $mb \|$"
 expect "^\| bare-window program \| $ms \| [0-9]+\.[0-9]{2} x \(.*\) \| $mb \| $mb \|$"
 if [[ $steps == --steps ]]; then
-    step="-?$ms \(at -?[0-9]+\.[0-9]\)"
+    step="-?$ms \(q3 -?[0-9]+\.[0-9]; at -?[0-9]+\.[0-9]\)"
     for row in 'exec to main\(\)[^|]*' 'window mapped, seen from outside' 'first frame'; do
         expect "^\| $row \| $step \| $step \| $step \|$"
     done

@@ -343,7 +343,8 @@ void printTable(const std::array<Kind, 3>& kinds, const std::array<std::vector<S
 }
 
 // Rows in the order the steps happen (by their median time since exec); each cell is the step's
-// median length, from the row above that the same program has, and its median end since exec.
+// median length, from the row above that the same program has, its third quartile (a wait that
+// only some starts meet shows there) and its median end since exec.
 void printSteps(const std::array<Kind, 3>& kinds, const std::array<std::vector<Start>, 3>& starts)
 {
     std::map<std::string, double> order;
@@ -361,7 +362,8 @@ void printSteps(const std::array<Kind, 3>& kinds, const std::array<std::vector<S
     std::stable_sort(rows.begin(), rows.end(),
         [&](const std::string& a, const std::string& b) { return order[a] < order[b]; });
 
-    std::printf("| step (median of %zu starts; the step's length, then its end since exec) |",
+    std::printf("| step (median of %zu starts: the step's length, its third quartile, its end "
+                "since exec) |",
         starts[label].size());
     for (const Kind& kind : kinds)
         std::printf(" %s |", kind.name);
@@ -389,9 +391,11 @@ void printSteps(const std::array<Kind, 3>& kinds, const std::array<std::vector<S
             }
             if (lengths.empty())
                 std::printf(" |");
-            else
-                std::printf(
-                    " %.1f ms (at %.1f) |", Summary(lengths).median(), Summary(ends).median());
+            else {
+                const Summary length(lengths);
+                std::printf(" %.1f ms (q3 %.1f; at %.1f) |", length.median(), length.quantile(0.75),
+                    Summary(ends).median());
+            }
         }
         std::puts("");
     }
