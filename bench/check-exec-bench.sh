@@ -37,7 +37,8 @@ expect "^\| bare-window program \| $ms \| [0-9]+\.[0-9]{2} x \(.*\) \| $mb \| $m
 if [[ $steps == --steps ]]; then
     # A reference's step may be measured from a row that its own start passed later.
     step="-?$ms \(q3 -?[0-9]+\.[0-9]; at [0-9]+\.[0-9]\)"
-    for row in 'exec to main\(\)[^|]*' 'window mapped, seen from outside' 'first frame'; do
+    for row in 'exec to main\(\)[^|]*' 'window mapped, seen from outside' 'first frame' \
+        'work queued at the first frame'; do
         expect "^\| $row \| $step \| $step \| $step \|$"
     done
     for row in 'display check[^|]*' 'font thread joined' 'Japanese fonts check'; do
