@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "StartupEnvironment.h"
+#include "StartupTrace.h"
 #include "Translation.h"
 #include "accessibility/AccessibleFactory.h"
 #include "common/Fonts.h"
@@ -142,15 +143,22 @@ Program::Program()
 std::unique_ptr<Program> startProgram(QString& error)
 {
     installTranslations(*QCoreApplication::instance());
+    MORVANE_TRACE("translation");
     if (!japaneseFaceInstalled()) {
         error = QCoreApplication::translate(
             "Startup", "morvane: no Japanese fonts are installed; install fonts-ipafont-gothic\n");
         return nullptr;
     }
+    MORVANE_TRACE("Japanese fonts check");
     installFontSubstitutes();
+    MORVANE_TRACE("font substitutes");
     installAccessibleFactory();
+    MORVANE_TRACE("accessible factory");
     auto program = std::make_unique<Program>();
+    MORVANE_TRACE("window built");
+    MORVANE_TRACE_FIRST_FRAME(program->form1());
     program->form1().show();
+    MORVANE_TRACE("shown");
     return program;
 }
 
@@ -166,7 +174,9 @@ int programMain(int argc, char* argv[])
         // The texts before the windows speak the user's language too; a core application
         // carries the translation without opening a display.
         const QCoreApplication core(qtArgc, argv);
+        MORVANE_TRACE("QCoreApplication");
         installTranslations(*QCoreApplication::instance());
+        MORVANE_TRACE("translation for the command line");
         const CommandLineAnswer answer = parseCommandLine(arguments);
         // As coreutils do: an answer that could not be written is a failure, said on stderr.
         if (!write(answer.out, stdout)) {
@@ -179,6 +189,7 @@ int programMain(int argc, char* argv[])
         write(answer.err, stderr);
         if (!answer.start)
             return answer.exitCode;
+        MORVANE_TRACE("command line");
         skipMissingWaylandPlugin();
         QString unreachable;
         if (!displayReachable(unreachable)) {
@@ -194,11 +205,17 @@ int programMain(int argc, char* argv[])
                 stderr);
             return EXIT_FAILURE;
         }
+        MORVANE_TRACE("display check (an X connection of its own)");
     }
+    MORVANE_TRACE("QCoreApplication gone");
     prepareStartupEnvironment();
+    MORVANE_TRACE("session-bus check");
     FontConfigPreload fonts; // read while QApplication connects to the display
+    MORVANE_TRACE("font thread started");
     QApplication app(qtArgc, argv);
+    MORVANE_TRACE("QApplication");
     fonts.wait();
+    MORVANE_TRACE("font thread joined");
     // Ties the windows to the desktop entry on Wayland, where the compositor knows them by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
     QString error;

@@ -24,9 +24,12 @@ Usage processUsage()
         usage.ru_nvcsw };
 }
 
-long statusKb(const char* field)
+long statusKb(const char* field, int pid)
 {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char path[64] = "/proc/self/status";
+    if (pid != 0)
+        std::snprintf(path, sizeof path, "/proc/%d/status", pid);
+    std::FILE* status = std::fopen(path, "r");
     if (!status)
         return -1;
     char line[256];

@@ -13,9 +13,9 @@ struct Usage {
 
 Usage processUsage();
 
-// Resident memory of this process in KiB, from one field of /proc/self/status ("VmRSS",
-// "RssAnon", "RssFile"); -1 when the field is missing.
-long statusKb(const char* field);
+// Resident memory in KiB of this process, or of the process `pid` when it is not 0, from one
+// field of /proc/PID/status ("VmRSS", "RssAnon", "RssFile"); -1 when the field is missing.
+long statusKb(const char* field, int pid = 0);
 
 // CLOCK_MONOTONIC in nanoseconds, comparable across processes on one machine.
 std::int64_t monotonicNs();

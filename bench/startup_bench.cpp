@@ -7,8 +7,11 @@
 // QApplication (--no-environment leaves it out, to see what it saves).
 // The summary ends with the instructions executed up to the first frame, each kind once under
 // callgrind: the same on any machine, where times are not (--no-instructions leaves them out).
-// With --instructions only that is measured; --keep DIR keeps the callgrind files for
-// callgrind_annotate.
+// Beside the kinds above, the count takes the programs started as processes of their own: the
+// one-label and bare-window programs built alone (bench/reference) and the program itself, each
+// up to the end of its first QBackingStore::flush, so that the program is also held against a
+// reference that loads only Qt Widgets. With --instructions only that is measured; --keep DIR
+// keeps the callgrind files for callgrind_annotate.
 // Usage: startup_bench [--starts N] [--no-environment] [--no-instructions]
 //        startup_bench --instructions [--keep DIR] [--no-environment]
 #include "ProcessStats.h"
@@ -30,10 +33,13 @@
 #include <QTimer>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -41,6 +47,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -291,9 +298,68 @@ double instructionsToFirstFrame(
     return -1;
 }
 
-// Instructions to the first frame of each kind, or an empty array when callgrind gave none.
-std::optional<std::array<double, kinds.size()>> countInstructions(
-    const char* self, bool environment, std::string folder)
+// Started as processes of their own, as the user starts the program.
+struct Program {
+    const char* file; // of the callgrind output
+    const char* name;
+    const char* path;
+};
+constexpr std::array<Program, 3> programs { {
+    { "bare_window", "bare-window program built alone", MORVANE_BARE_WINDOW },
+    { "one_label", "one-label program built alone (reference)", MORVANE_ONE_LABEL },
+    { "morvane", "the program (morvane)", MORVANE_PROGRAM },
+} };
+constexpr std::size_t labelProgram = kinds.size() + 1;
+constexpr std::size_t theProgram = kinds.size() + 2;
+using Counts = std::array<double, kinds.size() + programs.size()>;
+
+// callgrind writes the "totals:" line last.
+std::optional<double> completeDump(const std::string& path)
+{
+    std::ifstream file(path);
+    std::optional<double> summary;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("summary: ", 0) == 0)
+            summary = std::stod(line.substr(9));
+        else if (line.rfind("totals: ", 0) == 0)
+            return summary;
+    }
+    return std::nullopt;
+}
+
+// Instructions callgrind counted in one start of the program, up to the end of its first
+// flush of a frame to the window; -1 on failure. The program does not end by itself: it is
+// killed once that dump is written.
+double instructionsOfProgram(const Program& program, const std::string& folder)
+{
+    const std::string out = folder + "/callgrind.out." + program.file;
+    const std::string outOption = "--callgrind-out-file=" + out;
+    const char* args[] = { "valgrind", "--tool=callgrind", "--quiet", outOption.c_str(),
+        "--dump-after=QBackingStore::flush*", program.path, nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(
+        &pid, "valgrind", &actions, nullptr, const_cast<char* const*>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return -1;
+    // Minutes on a loaded machine; the program's own end would be a failure.
+    const std::int64_t deadlineNs = monotonicNs() + 600'000'000'000;
+    std::optional<double> count;
+    while (!count && monotonicNs() < deadlineNs && waitpid(pid, nullptr, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        count = completeDump(out + ".1");
+    }
+    if (kill(pid, SIGKILL) == 0)
+        waitpid(pid, nullptr, 0);
+    return count.value_or(-1);
+}
+
+// Instructions to the first frame of each kind and each program, or none when callgrind gave
+// none.
+std::optional<Counts> countInstructions(const char* self, bool environment, std::string folder)
 {
     char scratch[] = "/tmp/startup_bench.XXXXXX";
     const bool keep = !folder.empty();
@@ -305,38 +371,44 @@ std::optional<std::array<double, kinds.size()>> countInstructions(
         std::perror(folder.c_str());
         return std::nullopt;
     }
-    std::array<double, kinds.size()> counts {};
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        counts[k] = instructionsToFirstFrame(self, kinds[k], environment, folder);
-        if (!keep)
-            std::remove((folder + "/callgrind.out." + kinds[k]).c_str());
-        if (counts[k] <= 0) {
-            std::fprintf(stderr, "startup_bench: callgrind gave no count for %s\n", kinds[k]);
-            return std::nullopt;
+    Counts counts {};
+    bool complete = true;
+    for (std::size_t k = 0; k < counts.size() && complete; ++k) {
+        counts[k] = k < kinds.size() ? instructionsToFirstFrame(self, kinds[k], environment, folder)
+                                     : instructionsOfProgram(programs[k - kinds.size()], folder);
+        complete = counts[k] > 0;
+        if (!complete) {
+            std::fprintf(stderr, "startup_bench: callgrind gave no count for %s\n",
+                k < kinds.size() ? kinds[k] : programs[k - kinds.size()].path);
         }
     }
     if (!keep)
-        rmdir(scratch);
+        std::filesystem::remove_all(folder); // the programs' later dumps too
+    if (!complete)
+        return std::nullopt;
     return counts;
 }
 
 constexpr std::array<const char*, kinds.size()> names { "bare QWidget 698 x 579",
     "the same with one QLabel (reference)", "Form1" };
 
-void printInstructions(const std::array<double, kinds.size()>& counts)
+void printInstructions(const Counts& counts)
 {
     std::puts("| window (one start under callgrind) | instructions to the first frame | x bare "
-              "| x one-label window |");
-    std::puts("|---|---|---|---|");
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        std::printf("| %s | %.1f M | %.2f | %.2f |\n", names[k], counts[k] / 1e6,
-            counts[k] / counts[0], counts[k] / counts[1]);
+              "| x one-label window | x one-label program built alone |");
+    std::puts("|---|---|---|---|---|");
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        const bool own = k < kinds.size();
+        std::printf("| %s | %.1f M | %.2f | %.2f | %.2f |\n",
+            own ? names[k] : programs[k - kinds.size()].name, counts[k] / 1e6,
+            counts[k] / counts[own ? 0 : kinds.size()], counts[k] / counts[1],
+            counts[k] / counts[labelProgram]);
     }
 }
 
 // The three figures to hold against the targets, each against the one-label window.
 void printSummary(const std::vector<double>& ratios, const Figures& label, const Figures& form1,
-    const std::optional<std::array<double, kinds.size()>>& counts)
+    const std::optional<Counts>& counts)
 {
     const morvane::Summary r(ratios);
     std::puts("| Form1 against the one-label window | measured |");
@@ -347,6 +419,10 @@ void printSummary(const std::vector<double>& ratios, const Figures& label, const
     if (counts) {
         std::printf("| instructions to the first frame | %.1f M against %.1f M: %.2f x |\n",
             (*counts)[2] / 1e6, (*counts)[1] / 1e6, (*counts)[2] / (*counts)[1]);
+        std::printf("| instructions to the first frame, the program against the one-label "
+                    "program built alone | %.1f M against %.1f M: %.2f x |\n",
+            (*counts)[theProgram] / 1e6, (*counts)[labelProgram] / 1e6,
+            (*counts)[theProgram] / (*counts)[labelProgram]);
     }
     std::printf(
         "| resident memory at the first frame, medians | %+.1f MB (%.1f MB against %.1f MB) "

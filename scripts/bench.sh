@@ -3,6 +3,7 @@
 # idle machine and then with every core kept busy, and prints the figures as Markdown tables.
 # Needs a display: uses $DISPLAY if set, otherwise starts a private Xvfb.
 # Usage: scripts/bench.sh [runs per condition, default 3] [starts per window, default 15]
+# (the start-up steps come from the trace build: see bench/exec_bench.cpp)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
@@ -11,7 +12,8 @@ bench=$root/build/default/bench
 cd "$root"
 [[ -f build/default/build.ninja ]] || cmake --preset default >/dev/null
 # Only the benchmarks and what they link, so that work in progress elsewhere does not stop them.
-cmake --build --preset default --target rhythm_bench startup_bench toss_pixels morvane >/dev/null
+cmake --build --preset default --target rhythm_bench startup_bench exec_bench toss_pixels morvane \
+    >/dev/null
 
 # shellcheck source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
@@ -68,3 +70,8 @@ echo
 echo "Start-up: fork to the first frame of the window drawn, and resident memory then"
 echo
 "$bench/startup_bench" --starts "$starts"
+echo
+echo "Start-up as the user meets it: the program and two programs built alone, exec to the window" \
+    "mapped on the X server, and resident memory then and 1 s later"
+echo
+"$bench/exec_bench" --pairs "$starts"

@@ -1,0 +1,23 @@
+// The floor for a window that shows words: one QLabel in a window of the main window's size,
+// built alone against Qt Widgets and nothing else, started by bench/exec_bench as the program is.
+#include "StartupTrace.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+int main(int argc, char* argv[])
+{
+    MORVANE_TRACE("main");
+    QApplication app(argc, argv);
+    MORVANE_TRACE("QApplication");
+    QWidget window;
+    window.resize(698, 579); // the main window's client area, 10470 x 8685 twips
+    // Any text at all loads the font database and one face.
+    (new QLabel(QStringLiteral("Morvane (part 1)"), &window))->move(112, 0);
+    MORVANE_TRACE("window built");
+    MORVANE_TRACE_FIRST_FRAME(window);
+    window.show();
+    MORVANE_TRACE("shown");
+    return QApplication::exec();
+}
