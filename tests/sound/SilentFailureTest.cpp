@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -30,6 +31,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,8 @@ int playCueInChild(const char* fileName, int lines, const char* translations)
     std::optional<QCoreApplication> app;
     QTranslator translator;
     if (translations != nullptr) {
+        // Reasons from the C library in its own words, whatever the machine's language.
+        setenv("LC_ALL", "C.UTF-8", 1);
         app.emplace(arguments, argv);
         if (!translator.load(QString::fromLocal8Bit(translations)))
             return 5;
@@ -248,10 +252,16 @@ void writeSparseWave(const std::string& name, std::uintmax_t bytes)
     fs::resize_file(name, bytes);
 }
 
-// One line, the file as named and the reason, on stderr; the words are the program's English.
-std::string said(const char* fileName, const std::string& reason)
+// One line on stderr, the file as named and the reason, in the program's English and in Japanese.
+struct Said {
+    std::string english;
+    std::string japanese;
+};
+
+Said said(const char* fileName, const std::string& reason, const std::string& japanese)
 {
-    return std::string("morvane: cannot play ") + fileName + ": " + reason + "\n";
+    return { std::string("morvane: cannot play ") + fileName + ": " + reason + "\n",
+        std::string("morvane: ") + fileName + " を鳴らせません：" + japanese + "\n" };
 }
 
 struct BadCue {
@@ -259,7 +269,7 @@ struct BadCue {
     const char* fileName;
     std::function<void(const std::string&)> make;
     // What stderr holds once both cues are played: the reason is said once.
-    std::string errors;
+    Said errors;
 };
 
 void PrintTo(const BadCue& cue, std::ostream* out)
@@ -269,78 +279,86 @@ void PrintTo(const BadCue& cue, std::ostream* out)
 
 const BadCue badCues[] = {
     { "GoodWaveForComparison", "good.wav",
-        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); }, "" },
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); }, {} },
     // A cue may be left out on purpose: nothing is said.
-    { "MissingFile", "missing.wav", [](const std::string&) {}, "" },
+    { "MissingFile", "missing.wav", [](const std::string&) {}, {} },
     { "EmptyFile", "empty.wav", [](const std::string& f) { writeText(f, ""); },
-        said("empty.wav", "it is not a wave file") },
+        said("empty.wav", "it is not a wave file", "WAVE ファイルではありません") },
     { "TruncatedHeader", "truncated.wav", writeTruncatedWave,
-        said("truncated.wav", "it is damaged") },
-    { "CorruptHeader", "corrupt.wav", writeCorruptWave, said("corrupt.wav", "it is damaged") },
+        said("truncated.wav", "it is damaged", "ファイルが壊れています") },
+    { "CorruptHeader", "corrupt.wav", writeCorruptWave,
+        said("corrupt.wav", "it is damaged", "ファイルが壊れています") },
     { "TextFile", "pinpon.wav", [](const std::string& f) { writeText(f, "not a sound\n"); },
-        said("pinpon.wav", "it is not a wave file") },
+        said("pinpon.wav", "it is not a wave file", "WAVE ファイルではありません") },
     { "AiffInsteadOfWave", "aiff.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100 });
         },
-        said("aiff.wav", "it is not a wave file") },
+        said("aiff.wav", "it is not a wave file", "WAVE ファイルではありません") },
     { "FlacInsteadOfWave", "flac.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100 });
         },
-        said("flac.wav", "it is not a wave file") },
+        said("flac.wav", "it is not a wave file", "WAVE ファイルではありません") },
     { "AdpcmWave", "adpcm.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, { SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 44100 });
         },
-        said("adpcm.wav", "it is in an encoding this program does not play") },
+        said("adpcm.wav", "it is in an encoding this program does not play",
+            "このプログラムが再生できない符号化方式です") },
     { "Folder", "folder.wav", [](const std::string& f) { fs::create_directory(f); },
-        said("folder.wav", "it is a folder") },
+        said("folder.wav", "it is a folder", "フォルダーです") },
     { "NamedPipe", "pipe.wav", [](const std::string& f) { mkfifo(f.c_str(), 0600); },
-        said("pipe.wav", "it is not a regular file") },
+        said("pipe.wav", "it is not a regular file", "通常のファイルではありません") },
     // Root reads it all the same, and hears it.
     { "UnreadableFile", "unreadable.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.5, plainWave);
             fs::permissions(f, fs::perms::none);
         },
-        geteuid() == 0 ? "" : said("unreadable.wav", "it cannot be read (Permission denied)") },
+        geteuid() == 0 ? Said {}
+                       : said("unreadable.wav", "it cannot be read (Permission denied)",
+                           "読み込めません（Permission denied）") },
     { "ReadsFail", "failing.wav",
         [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); },
-        said("failing.wav", "it cannot be read (Input/output error)") },
+        said("failing.wav", "it cannot be read (Input/output error)",
+            "読み込めません（Input/output error）") },
     { "LargerThan32MiB", "large.wav",
         [](const std::string& f) { writeSparseWave(f, (32u << 20) + 1); },
-        said("large.wav", "it is larger than 32 MiB") },
+        said("large.wav", "it is larger than 32 MiB", "32 MiB より大きいファイルです") },
     { "RateAboveTheServers", "768k.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.1, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 768000 });
         },
         said("768k.wav",
-            "its sample rate of 768000 Hz is above the 384000 Hz the sound server takes") },
+            "its sample rate of 768000 Hz is above the 384000 Hz the sound server takes",
+            "サンプリング周波数 768000 Hz は、サウンドサーバーが扱える 384000 Hz を超えています") },
     { "FortyChannels", "40ch.wav",
         [](const std::string& f) {
             test::writeToneFile(f, 440.0, 0.1, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 40, 8000 });
         },
-        said("40ch.wav", "its channel count of 40 is above the 32 the sound server takes") },
+        said("40ch.wav", "its channel count of 40 is above the 32 the sound server takes",
+            "チャンネル数 40 は、サウンドサーバーが扱える 32 を超えています") },
     { "AMinuteLong", "minute.wav",
         [](const std::string& f) { test::writeLongWave(f, plainWave, 60 * 44100); },
-        said("minute.wav", "it lasts a minute or longer") },
+        said("minute.wav", "it lasts a minute or longer", "長さが 1 分以上あります") },
     // 32 channels at 8 kHz for 33 s: 8448000 samples, 17 MB, which would take 34 MB decoded.
     { "MoreSamplesThanTheLimit", "many.wav",
         [](const std::string& f) {
             test::writeLongWave(f, { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32, 8000 }, 33 * 8000);
         },
-        said("many.wav", "it holds more than 8388608 samples") },
+        said("many.wav", "it holds more than 8388608 samples",
+            "サンプル数が 8388608 を超えています") },
     { "NoSamples", "silent.wav",
         [](const std::string& f) { test::writeToneFile(f, 440.0, 0.0, plainWave); },
-        said("silent.wav", "it holds no sound") },
+        said("silent.wav", "it holds no sound", "音が入っていません") },
     { "DanglingLink", "dangling.wav",
-        [](const std::string& f) { fs::create_symlink("nowhere.wav", f); }, "" },
-    { "EmptyName", "", [](const std::string&) {}, "" },
+        [](const std::string& f) { fs::create_symlink("nowhere.wav", f); }, {} },
+    { "EmptyName", "", [](const std::string&) {}, {} },
     { "ListChunkThatHangsTheDecoder", "hanging.wav", writeHangingWave,
-        said("hanging.wav", "it is damaged") },
+        said("hanging.wav", "it is damaged", "ファイルが壊れています") },
     { "FileWhoseReadsNeverReturn", "stalled.wav",
-        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); }, "" },
+        [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); }, {} },
 };
 
 class SilentFailureTest : public testing::TestWithParam<BadCue> {
@@ -368,12 +386,12 @@ TEST_P(SilentFailureTest, ReturnsAtOnceAndSaysOnlyWhy)
     const BadCue& cue = GetParam();
     if (*cue.fileName != '\0')
         cue.make(cue.fileName);
-    const ChildRun run = runChild(cue.fileName, cue.errors);
+    const ChildRun run = runChild(cue.fileName, cue.errors.english);
     ASSERT_TRUE(run.finished) << "the program hung";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
         << "the program ended abnormally, status " << run.status;
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, cue.errors);
+    EXPECT_EQ(run.errors, cue.errors.english);
     ASSERT_GE(run.playCueMicroseconds, 0.0);
     std::printf(
         "[ figure   ] playCue(\"%s\") took %.1f us\n", cue.fileName, run.playCueMicroseconds);
@@ -416,18 +434,31 @@ TEST_F(SilentFailureTest, HungServerHoldsNothingUp)
 INSTANTIATE_TEST_SUITE_P(CueFiles, SilentFailureTest, testing::ValuesIn(badCues),
     [](const testing::TestParamInfo<BadCue>& info) { return info.param.name; });
 
-// The line in the user's language: a line looked up in the wrong context would stay English.
-TEST_F(SilentFailureTest, SaysWhyInTheUsersLanguage)
+std::vector<BadCue> saidCues()
 {
-    test::writeToneFile("48ch.wav", 440.0, 0.1, { SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 48, 8000 });
-    const std::string expected = "morvane: 48ch.wav を鳴らせません：チャンネル数 48 "
-                                 "は、サウンドサーバーが扱える 32 を超えています\n";
-    const ChildRun run = runChild("48ch.wav", expected, MORVANE_JA_QM);
+    std::vector<BadCue> cues;
+    std::copy_if(std::begin(badCues), std::end(badCues), std::back_inserter(cues),
+        [](const BadCue& cue) { return !cue.errors.japanese.empty(); });
+    return cues;
+}
+
+class UsersLanguageTest : public SilentFailureTest { };
+
+// The line in the user's language: a text left untranslated, or looked up in the wrong context,
+// would stay English.
+TEST_P(UsersLanguageTest, SaysWhyInJapanese)
+{
+    const BadCue& cue = GetParam();
+    cue.make(cue.fileName);
+    const ChildRun run = runChild(cue.fileName, cue.errors.japanese, MORVANE_JA_QM);
     ASSERT_TRUE(run.finished) << "the program hung";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, expected);
+    EXPECT_EQ(run.errors, cue.errors.japanese);
 }
+
+INSTANTIATE_TEST_SUITE_P(Japanese, UsersLanguageTest, testing::ValuesIn(saidCues()),
+    [](const testing::TestParamInfo<BadCue>& info) { return info.param.name; });
 
 } // namespace
 } // namespace morvane

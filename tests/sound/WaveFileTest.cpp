@@ -148,6 +148,12 @@ const Layout layouts[] = {
             return riff({ fmt16, chunk("junk", { 1, 2, 3 }, 3), pcm16(100) });
         },
         100 },
+    // An id may end in a space, as the format chunk's does.
+    { "OddChunkWithoutPadBeforeFormat",
+        [] {
+            return riff({ chunk("junk", { 1, 2, 3 }, 3), fmt16, pcm16(100) });
+        },
+        100 },
     { "OddChunkWithItsPadBeforeData",
         [] {
             return riff({ fmt16, chunk("junk", { 1, 2, 3 }), pcm16(100) });
@@ -264,6 +270,7 @@ const Layout layouts[] = {
             return riff({ pcm16(100), fmt16 });
         },
         0, WaveFault::Damaged },
+    { "RiffHeaderAlone", [] { return riff({}); }, 0, WaveFault::Damaged },
     { "NoData", [] { return riff({ fmt16 }); }, 0, WaveFault::NoSamples },
     { "EmptyData",
         [] {
