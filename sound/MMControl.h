@@ -10,8 +10,9 @@ namespace morvane {
 
 // The program's multimedia control: opens a wave file by name, from the current folder or else
 // where the program's chimes are installed, and plays it on the default audio output without
-// waiting for it. Commands it cannot carry out (no such file, not a wave file, nothing open, no
-// sound server) do nothing.
+// waiting for it. Commands it cannot carry out (no such file, nothing open, no sound server) do
+// nothing; a cue file that cannot be played gives way to the installed chime of that name, with
+// one line on stderr saying why.
 class MMControl final : public MediaControl {
 public:
     MMControl();
