@@ -517,7 +517,7 @@ const CueCase cueCases[] = {
     { "CutOffRecording",
         [] {
             writeOwnTone(2.0);
-            fs::resize_file("pinpon.wav", test::dataChunkAt("pinpon.wav") + 8 + 33600 * 2);
+            fs::resize_file("pinpon.wav", test::dataChunkAt("pinpon.wav") + 8 + 33600L * 2);
         },
         1, ownTone, 0.7, nullptr },
     { "RiffSizePastTheEnd",
@@ -570,7 +570,7 @@ const CueCase cueCases[] = {
     { "CutOffRecordingAgainAndAgain",
         [] {
             writeOwnTone(2.0);
-            fs::resize_file("pinpon.wav", test::dataChunkAt("pinpon.wav") + 8 + 33600 * 2);
+            fs::resize_file("pinpon.wav", test::dataChunkAt("pinpon.wav") + 8 + 33600L * 2);
         },
         6, ownTone, 0.0, nullptr },
 };
