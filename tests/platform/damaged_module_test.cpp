@@ -5,6 +5,8 @@
 // same line as for a missing module; a chime asked for while the module is still on its way
 // sounds once it is there.
 
+#include "StalledOpen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,37 +199,6 @@ private:
     std::uint32_t stamp_ = 0;
 };
 
-std::atomic<bool> leaseBroken { false };
-
-// A write lease on the module: whoever opens it waits until the lease is given up, as an open on a
-// stalled network folder waits for the server. The kernel tells the holder with SIGIO.
-class StalledOpen {
-public:
-    explicit StalledOpen(const fs::path& file)
-    {
-        leaseBroken = false;
-        struct sigaction action { };
-        action.sa_handler = [](int) { leaseBroken = true; };
-        sigaction(SIGIO, &action, nullptr);
-        descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor_ < 0 || fcntl(descriptor_, F_SETLEASE, F_WRLCK) != 0)
-            throw std::runtime_error("no lease on " + file.string() + ": " + std::strerror(errno));
-    }
-    ~StalledOpen() { release(); }
-    StalledOpen(const StalledOpen&) = delete;
-    StalledOpen& operator=(const StalledOpen&) = delete;
-
-    void release()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-        descriptor_ = -1;
-    }
-
-private:
-    int descriptor_ = -1;
-};
-
 struct Damage {
     const char* name;
     // Puts something at the module's place; true when the module opens only after a stall.
@@ -392,9 +363,11 @@ TEST_P(DamagedModuleTest, WindowAnswersAndTheProgramGoesOn)
 {
     const Damage& damage = GetParam();
     const bool stalls = damage.make(module_);
-    std::optional<StalledOpen> stall;
-    if (stalls)
-        stall.emplace(module_);
+    std::optional<morvane::test::StalledOpen> stall;
+    if (stalls) {
+        stall.emplace(module_.string());
+        ASSERT_TRUE(stall->leased()) << "no lease on " << module_ << ": " << std::strerror(errno);
+    }
     PingingClient x;
     const auto startedAt = Clock::now();
     start();
@@ -409,8 +382,8 @@ TEST_P(DamagedModuleTest, WindowAnswersAndTheProgramGoesOn)
 
     const bool sounds = stalls || std::string(damage.name) == "Intact";
     if (stalls) {
-        ASSERT_NO_FATAL_FAILURE(
-            pingUntil(x, *window, "the module's open waits", [] { return leaseBroken.load(); }));
+        ASSERT_NO_FATAL_FAILURE(pingUntil(x, *window, "the module's open waits",
+            [] { return morvane::test::StalledOpen::broken(); }));
         // Init while the module is on its way: its chime must sound once it is there.
         clickInit(*window);
         ASSERT_NO_FATAL_FAILURE(pingUntil(x, *window,

@@ -3,6 +3,7 @@
 // per test so that each test loads a module of its own.
 #include "ModuleCues.h"
 #include "Modules.h"
+#include "StalledOpen.h"
 #include "Translation.h"
 
 #include <QElapsedTimer>
@@ -24,38 +25,6 @@
 using namespace morvane;
 
 namespace {
-
-std::atomic<bool> leaseBroken { false };
-
-// A write lease on a file: whoever opens it waits until the lease is given up, as an open on a
-// stalled network folder waits; the kernel tells the holder with SIGIO.
-class StalledOpen {
-public:
-    explicit StalledOpen(const QString& path)
-    {
-        leaseBroken = false;
-        struct sigaction action { };
-        action.sa_handler = [](int) { leaseBroken = true; };
-        sigaction(SIGIO, &action, nullptr);
-        descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        leased_ = descriptor_ >= 0 && fcntl(descriptor_, F_SETLEASE, F_WRLCK) == 0;
-    }
-    ~StalledOpen() { release(); }
-    StalledOpen(const StalledOpen&) = delete;
-    StalledOpen& operator=(const StalledOpen&) = delete;
-
-    bool leased() const { return leased_; }
-    void release()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-        descriptor_ = -1;
-    }
-
-private:
-    int descriptor_ = -1;
-    bool leased_ = false;
-};
 
 // Everything written on stderr while it exists.
 class CapturedStderr {
@@ -178,11 +147,11 @@ private slots:
     // user's thread goes on handling its events.
     void theLatestCueAskedForMeanwhileSoundsOnceTheModuleIsThere()
     {
-        StalledOpen stall(module_);
+        test::StalledOpen stall(QFile::encodeName(module_).toStdString());
         QVERIFY2(stall.leased(), "no lease on the module copy");
         ModuleCues cues;
         cues.playCue("pinpon.wav");
-        QTRY_VERIFY(leaseBroken);
+        QTRY_VERIFY(test::StalledOpen::broken());
         cues.playCue("endpinpon.wav");
         QVERIFY(cues.loading());
         const Ticks ticks;
@@ -219,11 +188,11 @@ private slots:
     // own thread, and nothing reaches the cues that are no more.
     void cuesGoneBeforeTheModuleCame()
     {
-        StalledOpen stall(module_);
+        test::StalledOpen stall(QFile::encodeName(module_).toStdString());
         QVERIFY(stall.leased());
         auto cues = std::make_unique<ModuleCues>();
         cues->playCue("pinpon.wav");
-        QTRY_VERIFY(leaseBroken);
+        QTRY_VERIFY(test::StalledOpen::broken());
         cues.reset();
         stall.release();
         QTRY_COMPARE(recorded(), made + QStringList { QStringLiteral("gone") });
