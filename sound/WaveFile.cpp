@@ -138,13 +138,16 @@ bool walkList(Bytes bytes, std::size_t begin, std::size_t end, int& chunks)
     return true;
 }
 
-// The file libsndfile reads: a header written here, then the data chunk's body where it lies.
+// The file libsndfile reads: a header written here, then the data chunk's body where it lies,
+// then the pad byte an odd-sized body is owed. Without the pad, libsndfile's parser looks for the
+// next chunk a byte early and, on some sizes, never ends.
 struct MemoryFile {
     Bytes head;
     Bytes data;
     sf_count_t position = 0;
 
-    sf_count_t length() const { return static_cast<sf_count_t>(head.size() + data.size()); }
+    std::size_t pad() const { return data.size() % 2; }
+    sf_count_t length() const { return static_cast<sf_count_t>(head.size() + data.size() + pad()); }
 };
 
 sf_count_t memoryLength(void* source)
@@ -177,6 +180,10 @@ sf_count_t memoryRead(void* buffer, sf_count_t count, void* source)
     const sf_count_t done = std::clamp<sf_count_t>(count, 0, file.length() - file.position);
     for (sf_count_t copied = 0; copied < done;) {
         const auto at = static_cast<std::size_t>(file.position + copied);
+        if (at >= file.head.size() + file.data.size()) {
+            out[copied++] = 0; // the pad byte
+            continue;
+        }
         const bool inHead = at < file.head.size();
         const Bytes part
             = inHead ? file.head.subspan(at) : file.data.subspan(at - file.head.size());
@@ -295,7 +302,9 @@ std::vector<std::uint8_t> cleanHeader(const WaveChunks& chunks)
 {
     std::vector<std::uint8_t> head { 'R', 'I', 'F', 'F' };
     const std::size_t pad = chunks.format.size() % 2;
-    putLe32(head, 4 + 2 * chunkHeader + chunks.format.size() + pad + chunks.data.size());
+    putLe32(head,
+        4 + 2 * chunkHeader + chunks.format.size() + pad + chunks.data.size()
+            + chunks.data.size() % 2);
     head.insert(head.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
     putLe32(head, chunks.format.size());
     head.insert(head.end(), chunks.format.begin(), chunks.format.end());
@@ -356,8 +365,12 @@ std::unique_ptr<const WaveCue> decodeWave(Bytes bytes, WaveRefusal* refusal)
     // libsndfile gets the two chunks it decodes from and nothing else: its parsers of the other
     // chunks (LIST, cue, smpl, ...) have loops that some sizes which fit keep from ending. The
     // samples are read where they lie rather than copied.
-    const std::vector<std::uint8_t> head = cleanHeader(*chunks);
-    MemoryFile source { head, chunks->data };
+    // Whole frames only: a recording cut off mid-frame leaves an odd or ragged tail, on which
+    // libsndfile's parser of the data chunk can loop for ever.
+    WaveChunks whole = *chunks;
+    whole.data = whole.data.first(frames * chunks->layout.blockAlign);
+    const std::vector<std::uint8_t> head = cleanHeader(whole);
+    MemoryFile source { head, whole.data };
     SF_INFO info {};
     const SoundFile file(source, info);
     why = { WaveFault::Damaged };
