@@ -57,6 +57,9 @@ std::string runsTable(
     out.field(words.toss);
     out.field(words.face);
     out.field(words.balance);
+    const bool kindColumn = !words.kind.empty();
+    if (kindColumn)
+        out.field(words.kind);
     out.endRow();
     int number = 0;
     for (const Run* run : runs) {
@@ -68,6 +71,8 @@ std::string runsTable(
             out.field(std::to_string(i + 1));
             out.field(faceWord(run->faces[i]));
             out.field(std::to_string(balances[i]));
+            if (kindColumn)
+                out.field(run->quick ? words.quickRun : words.classRun);
             out.endRow();
         }
     }

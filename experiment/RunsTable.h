@@ -13,6 +13,11 @@ struct RunsTableWords {
     std::string toss;
     std::string face;
     std::string balance;
+    // With a word here, a last column says how each run was made: `classRun` played on the
+    // table, `quickRun` by the quick-runs command (an opened run keeps the kind it had).
+    std::string kind {};
+    std::string classRun {};
+    std::string quickRun {};
 };
 
 // How the runs are laid out as text for a spreadsheet: the clipboard's tab-separated lines of
@@ -28,7 +33,8 @@ inline constexpr RunsTableLayout tabSeparated { '\t', false, "\n" };
 // RFC 4180's.
 inline constexpr RunsTableLayout commaSeparated { ',', true, "\r\n" };
 
-// A header row, then one row per toss (run, toss, face, balance) of the runs in the order given.
+// A header row, then one row per toss (run, toss, face, balance, kind) of the runs in the order
+// given.
 // A field that holds the separator, a quote or a line break is quoted, its quotes doubled, so
 // that the columns stay apart whatever the words.
 std::string runsTable(const RunsTableWords& words, const std::vector<const Run*>& runs,

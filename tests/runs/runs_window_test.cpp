@@ -247,12 +247,13 @@ private slots:
         openForm1OnVirtualClock();
         RunsWindow* window = openRunsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(window->chart()->geometry(), QRect(10, 10, 740, 340));
-        QCOMPARE(window->histogram()->geometry(), QRect(10, 358, 740, 190));
+        QCOMPARE(window->chart()->geometry(), QRect(10, 10, 940, 310));
+        QCOMPARE(window->histogram()->geometry(), QRect(10, 328, 640, 236));
+        QCOMPARE(window->answerArea()->geometry(), QRect(660, 328, 290, 236));
         QCOMPARE(window->font().family(), designFamily());
-        const std::pair<const char*, QRect> buttons[] { { "quickRuns", { 10, 558, 200, 32 } },
-            { "saveRuns", { 220, 558, 190, 32 } }, { "printRuns", { 420, 558, 150, 32 } },
-            { "closeRuns", { 630, 558, 120, 32 } } };
+        const std::pair<const char*, QRect> buttons[] { { "quickRuns", { 10, 604, 128, 32 } },
+            { "saveRuns", { 546, 604, 128, 32 } }, { "printRuns", { 680, 604, 128, 32 } },
+            { "closeRuns", { 814, 604, 128, 32 } } };
         for (const auto& [name, rect] : buttons) {
             auto* button = window->findChild<QPushButton*>(name);
             QVERIFY2(button, name);
@@ -276,12 +277,12 @@ private slots:
             const QRect histogram = window->histogram()->geometry();
             return window->rect().contains(chart) && window->rect().contains(histogram)
                 && histogram.top() > chart.bottom()
-                && qAbs(histogram.height() - qRound(190 * scale)) <= 1;
+                && qAbs(histogram.height() - qRound(236 * scale)) <= 1;
         };
         QVERIFY(laidOut(1));
-        QCOMPARE(window->chart()->width(), 740);
+        QCOMPARE(window->chart()->width(), 940);
         window->resize(RunsWindow::designedSize * 2);
-        QTRY_COMPARE(window->chart()->width(), 1480);
+        QTRY_COMPARE(window->chart()->width(), 1880);
         QVERIFY(laidOut(2));
         QTest::keyClick(window, Qt::Key_F11);
         QTRY_VERIFY(window->windowState() & Qt::WindowFullScreen);

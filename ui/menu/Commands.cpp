@@ -130,7 +130,7 @@ Commands::Commands(Form1& form1, RunHistory& history, SwitchableCues& cues, Time
     , clock_(clock)
 {
     setObjectName(QStringLiteral("commands"));
-    history_.setListener([this](RunHistory::Change change) {
+    listener_ = history_.addListener([this](RunHistory::Change change) {
         if (runs_)
             runs_->historyChanged(change);
     });
@@ -145,7 +145,7 @@ Commands::Commands(Form1& form1, RunHistory& history, SwitchableCues& cues, Time
 
 Commands::~Commands()
 {
-    history_.setListener({});
+    history_.removeListener(listener_);
     delete runs_;
 }
 

@@ -66,6 +66,7 @@ private:
     bool quickSeeded_ = false;
     QMenu* menu_ = nullptr;
     QPointer<RunsWindow> runs_;
+    int listener_ = 0;
 };
 
 } // namespace morvane

@@ -31,14 +31,7 @@ QPainterPath runPath(const ChartGeometry& g, const Run& run)
 
 int ChartGeometry::rangeFor(const RunHistory& history)
 {
-    int widest = 0;
-    const auto widen = [&widest](const Run& run) {
-        for (const int b : run.balances())
-            widest = std::max(widest, std::abs(b));
-    };
-    for (const Run& run : history.kept())
-        widen(run);
-    widen(history.current());
+    const int widest = history.widestBalance();
     return std::max(10, (widest + 9) / 10 * 10);
 }
 

@@ -6,16 +6,24 @@
 #include "runs/LowestHistogram.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 
 namespace morvane {
 
 namespace {
 
-constexpr QRect chartRect { 10, 10, 740, 340 };
-constexpr QRect histogramRect { 10, 358, 740, 190 };
-constexpr int buttonTop = 558;
+constexpr QRect chartRect { 10, 10, 940, 310 };
+constexpr QRect histogramRect { 10, 328, 640, 236 };
+// Beside the histogram: the coins to bring and what they would have covered.
+constexpr QRect answerRect { 660, 328, 290, 236 };
+// One line for what the class should know but need not answer, such as a journal that cannot
+// be written.
+constexpr QRect noticeRect { 10, 570, 940, 24 };
+constexpr int buttonTop = 604;
 constexpr int buttonHeight = 32;
+constexpr int buttonWidth = 128;
+constexpr int buttonStep = 134;
 
 struct ButtonDesign {
     const char* name; // the button's object name
@@ -23,11 +31,20 @@ struct ButtonDesign {
     QRect rect;
 };
 
+constexpr QRect buttonRect(int slot)
+{
+    return { 10 + slot * buttonStep, buttonTop, buttonWidth, buttonHeight };
+}
+
+// A button whose command the program does not have stays hidden.
 constexpr ButtonDesign buttons[] {
-    { "quickRuns", "quickRuns", { 10, buttonTop, 200, buttonHeight } },
-    { "saveRuns", "saveRuns", { 220, buttonTop, 190, buttonHeight } },
-    { "printRuns", "printRuns", { 420, buttonTop, 150, buttonHeight } },
-    { "closeRuns", "closeWindow", { 630, buttonTop, 120, buttonHeight } },
+    { "quickRuns", "quickRuns", buttonRect(0) },
+    { "openRuns", "openRuns", buttonRect(1) },
+    { "lessons", "lessons", buttonRect(2) },
+    { "clearRuns", "clearRuns", buttonRect(3) },
+    { "saveRuns", "saveRuns", buttonRect(4) },
+    { "printRuns", "printRuns", buttonRect(5) },
+    { "closeRuns", "closeWindow", buttonRect(6) },
 };
 
 } // namespace
@@ -36,6 +53,8 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , chart_(new BalanceChart(history, this))
     , histogram_(new LowestHistogram(history, this))
+    , answer_(new QWidget(this))
+    , notice_(new QLabel(this))
 {
     setObjectName(QStringLiteral("RunsWindow"));
     setWindowTitle(tr("Morvane 1＿Runs"));
@@ -47,11 +66,17 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
 
     chart_->setGeometry(chartRect);
     histogram_->setGeometry(histogramRect);
+    answer_->setObjectName(QStringLiteral("answer"));
+    answer_->setGeometry(answerRect);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setGeometry(noticeRect);
+    notice_->hide();
     for (const ButtonDesign& design : buttons) {
         auto* button = new QPushButton(this);
         button->setObjectName(QString::fromLatin1(design.name));
         button->setGeometry(design.rect);
         button->setAutoDefault(false);
+        button->hide();
     }
 
     new ScaleToFit(this, designedSize);
@@ -66,10 +91,17 @@ void RunsWindow::useActions(const QList<QAction*>& actions)
             if (action->objectName() != QLatin1String(design.action))
                 continue;
             button->setText(action->text());
+            button->show();
             button->setAccessibleDescription(action->toolTip());
             connect(button, &QPushButton::clicked, action, &QAction::trigger);
         }
     }
+}
+
+void RunsWindow::showNotice(const QString& text)
+{
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
 }
 
 void RunsWindow::historyChanged(RunHistory::Change change)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QPushButton;
 
 namespace morvane {
@@ -26,14 +27,21 @@ public:
     // and triggers it when clicked.
     void useActions(const QList<QAction*>& actions);
 
+    // One line under the histogram, hidden when empty.
+    void showNotice(const QString& text);
+
     BalanceChart* chart() const { return chart_; }
     LowestHistogram* histogram() const { return histogram_; }
+    // The area beside the histogram for the coins to bring.
+    QWidget* answerArea() const { return answer_; }
 
-    static constexpr QSize designedSize { 760, 600 };
+    static constexpr QSize designedSize { 960, 650 };
 
 private:
     BalanceChart* chart_;
     LowestHistogram* histogram_;
+    QWidget* answer_;
+    QLabel* notice_;
 };
 
 } // namespace morvane
