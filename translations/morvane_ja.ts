@@ -2,6 +2,66 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
+    <name>AnswerText</name>
+    <message>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+    <message numerus="yes">
+        <source>Bring %n coin(s): enough in %1 of %2 meetings (%3).</source>
+        <extracomment>%n the coins, %1 the meetings they were enough in, %2 all meetings counted, %3 the share</extracomment>
+        <translation>
+            <numerusform>%n枚持っていけば、%2回の会のうち%1回で足りました（%3）。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A fair coin: %1.</source>
+        <translation>表と裏が半々のコインでは%1。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %: %n coin(s)</source>
+        <extracomment>%1 the share, %n the coins that first reached it</extracomment>
+        <translation>
+            <numerusform>%1%：%n枚</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>class %1, quick %2</source>
+        <translation>授業で%1回、クイック%2回</translation>
+    </message>
+    <message>
+        <source>%1, opened %2</source>
+        <translation>%1、読み込み%2回</translation>
+    </message>
+    <message>
+        <source>No run has reached toss 35 yet</source>
+        <translation>35回目まで進んだ実験はまだありません</translation>
+    </message>
+    <message numerus="yes">
+        <source>lowest by toss 35: %1, %n coin(s) short</source>
+        <extracomment>%1 the lowest balance, with its minus sign; %n the coins short</extracomment>
+        <translation>
+            <numerusform>35回目までのおつりの枚数の最低：%1（%n枚足りない）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Coins short by toss 35</source>
+        <translation>35回目までに足りなかった枚数</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>実験の回数</translation>
+    </message>
+    <message>
+        <source>k coins or fewer were enough</source>
+        <translation>k枚以下で足りた割合</translation>
+    </message>
+    <message>
+        <source>Coins to bring:</source>
+        <translation>用意する枚数：</translation>
+    </message>
+</context>
+<context>
     <name>ChartText</name>
     <message>
         <source>lowest balance by toss 35: %1</source>

@@ -35,4 +35,28 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>AnswerText</name>
+    <message numerus="yes">
+        <source>Bring %n coin(s): enough in %1 of %2 meetings (%3).</source>
+        <translation>
+            <numerusform>Bring %n coin: enough in %1 of %2 meetings (%3).</numerusform>
+            <numerusform>Bring %n coins: enough in %1 of %2 meetings (%3).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %: %n coin(s)</source>
+        <translation>
+            <numerusform>%1 %: %n coin</numerusform>
+            <numerusform>%1 %: %n coins</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>lowest by toss 35: %1, %n coin(s) short</source>
+        <translation>
+            <numerusform>lowest by toss 35: %1, %n coin short</numerusform>
+            <numerusform>lowest by toss 35: %1, %n coins short</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -35,7 +35,7 @@ void LowestHistogram::paintEvent(QPaintEvent*)
 }
 
 void LowestHistogram::paintHistogram(
-    QPainter& painter, const QRectF& area, const RunHistory& history, const QFont& font)
+    QPainter& painter, const QRectF& area, const RunHistory& history, const QFont& font, int)
 {
     const QFontMetricsF metrics(font);
     const qreal line = metrics.height();

@@ -16,8 +16,9 @@ public:
 
     void runsChanged();
 
-    static void paintHistogram(
-        QPainter& painter, const QRectF& area, const RunHistory& history, const QFont& font);
+    // The window's and the page's picture alike; `coins` is the k chosen, -1 for none.
+    static void paintHistogram(QPainter& painter, const QRectF& area, const RunHistory& history,
+        const QFont& font, int coins = -1);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
