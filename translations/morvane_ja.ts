@@ -546,6 +546,18 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
         <source>Number of change</source>
         <translation>おつりの枚数</translation>
     </message>
+    <message>
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>授業</translation>
+    </message>
+    <message>
+        <source>quick</source>
+        <translation>クイック</translation>
+    </message>
 </context>
 <context>
     <name>morvane::BalanceChart</name>

@@ -31,4 +31,13 @@ RunsTableWords TallyWords::tableWords(const QString& run)
         rowHeader(Row::Face).toStdString(), rowHeader(Row::Change).toStdString() };
 }
 
+RunsTableWords TallyWords::fileWords(const QString& run)
+{
+    RunsTableWords words = tableWords(run);
+    words.kind = tr("Kind").toStdString();
+    words.classRun = tr("class").toStdString();
+    words.quickRun = tr("quick").toStdString();
+    return words;
+}
+
 } // namespace morvane

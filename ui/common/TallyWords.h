@@ -19,6 +19,9 @@ public:
     static QString face(int face);
     // The header row of the copy and of the file; `run` heads the file's run column.
     static RunsTableWords tableWords(const QString& run = {});
+    // The same with the file's kind column: its header and the words for a run played on the
+    // table and one made by the quick-runs command.
+    static RunsTableWords fileWords(const QString& run);
 };
 
 } // namespace morvane
