@@ -146,7 +146,7 @@ private slots:
             qPrintable(description));
         // The runs behind it in one sentence, not one line each.
         QVERIFY2(description.endsWith(
-                     QStringLiteral("\nRuns behind it: 2, of them played in class: 2.")),
+                     QStringLiteral("\nDrawn behind it: 2 runs, of which played in class: 2.")),
             qPrintable(description));
         // The histogram as the window shows it: on white, one bar for each of the two balances.
         QWidget* histogram = window->histogram();

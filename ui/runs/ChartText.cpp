@@ -7,8 +7,10 @@ QString ChartText::runLine(const Run& run)
     const QString lowest = run.tosses() >= participants
         ? tr("lowest balance by toss 35: %1").arg(run.lowestBy(participants))
         : tr("toss 35 not reached");
-    return tr("tosses: %n", nullptr, run.tosses()) + QStringLiteral(", ") + lowest
-        + QStringLiteral(", ") + tr("balance at the end: %1").arg(run.balanceAt(run.tosses()));
+    //: %1 the tosses, %2 the lowest balance by toss 35, %3 the balance at the end
+    return tr("%1, %2, %3")
+        .arg(tr("tosses: %n", nullptr, run.tosses()), lowest,
+            tr("balance at the end: %1").arg(run.balanceAt(run.tosses())));
 }
 
 QString ChartText::chartDescription(const Run& current, int drawn, int classRuns, bool shaded)
@@ -18,7 +20,8 @@ QString ChartText::chartDescription(const Run& current, int drawn, int classRuns
     if (drawn <= 0)
         return text;
     text += QLatin1Char('\n')
-        + tr("Runs behind it: %n, of them played in class: %1.", nullptr, drawn).arg(classRuns);
+        + tr("Drawn behind it: %n run(s), of which played in class: %1.", nullptr, drawn)
+              .arg(classRuns);
     if (shaded)
         text += QLatin1Char('\n') + tr("Shaded by how many runs take each step.");
     return text;
