@@ -1,3 +1,4 @@
+#include "RandomSource.h"
 #include "RunHistory.h"
 #include "ShownForm1.h"
 #include "WidgetTestMain.h"
@@ -119,12 +120,23 @@ private slots:
             << Change([](auto& f, auto*) { QVERIFY(f.playFaces(faces("表裏裏", 10))); });
         QTest::addRow("Init") << Change(
             [](auto& f, auto*) { QTest::mouseClick(f.button("Command2"), Qt::LeftButton); });
-        QTest::addRow("quick runs") << Change([](auto&, RunsWindow* window) {
-            QTest::mouseClick(window->findChild<QPushButton*>("quickRuns"), Qt::LeftButton);
+        QTest::addRow("quick runs, still lines") << Change([](auto& f, auto*) {
+            MersenneRandom random;
+            random.reseed(7.5f);
+            f.history_->addQuickRuns(random, 30);
         });
         QTest::addRow("quick runs past the lines") << Change([](auto&, RunsWindow* window) {
-            for (int i = 0; i < 3; ++i)
-                QTest::mouseClick(window->findChild<QPushButton*>("quickRuns"), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton*>("quickRuns"), Qt::LeftButton);
+        });
+        QTest::addRow("a toss over the shades") << Change([](auto& f, RunsWindow* window) {
+            QTest::mouseClick(window->findChild<QPushButton*>("quickRuns"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(f.playFaces(QStringLiteral("裏")));
+        });
+        QTest::addRow("Init over the shades") << Change([](auto& f, RunsWindow* window) {
+            QTest::mouseClick(window->findChild<QPushButton*>("quickRuns"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(f.button("Command2"), Qt::LeftButton);
         });
         QTest::addRow("a complete run, quick runs after it, then Init")
             << Change([](auto& f, RunsWindow* window) {
@@ -144,10 +156,12 @@ private slots:
         QFETCH(Change, change);
         RunsWindow* window = openShown();
         QVERIFY(window);
-        // A class run kept, a hundred quick ones, and a run going on the table.
+        // A class run kept, 60 quick ones, and a run going on the table.
         QVERIFY(playFaces(faces("裏裏表", 14)));
         QTest::mouseClick(button("Command2"), Qt::LeftButton);
-        pressQuickRuns(window, 1);
+        MersenneRandom random;
+        random.reseed(3.5f);
+        history_->addQuickRuns(random, 60);
         QVERIFY(playFaces(QStringLiteral("表裏")));
         PaintCounter painted(window->chart());
         QTRY_VERIFY(painted.paints > 0);
@@ -277,7 +291,8 @@ private slots:
         QTRY_VERIFY(painted.paints > 0);
         QCoreApplication::processEvents();
         const int range = rangeFor(history_->widestBalance());
-        const QColor classRun = shownChart(window).pixelColor(designedPoint(6, -6, range).toPoint());
+        const QColor classRun
+            = shownChart(window).pixelColor(designedPoint(6, -6, range).toPoint());
         QVERIFY2(classRun.red() > classRun.green() + 30 && classRun.green() > classRun.blue() + 20,
             qPrintable(classRun.name()));
         // The first step up twice, where a quarter of the quick runs pass; grey, with no hue.
@@ -293,8 +308,8 @@ private slots:
     {
         QTest::addColumn<int>("presses");
         QTest::addColumn<bool>("shaded");
-        QTest::addRow("300 runs: lines") << 3 << false;
-        QTest::addRow("400 runs: shaded") << 4 << true;
+        QTest::addRow("100 runs: lines") << 1 << false;
+        QTest::addRow("200 runs: shaded") << 2 << true;
     }
     void densityPastTheThreshold()
     {

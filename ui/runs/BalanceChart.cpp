@@ -408,7 +408,12 @@ void BalanceChart::bringPictureUpToDate()
         && pictureRange_ == layout.g.range && pictureUnit_ == layout.unit;
     // Lines already drawn stay as they are when the runs after them are only added; the run
     // left out as the current one may join them once it is the last one drawn.
+    if (sameFrame && kept == pictured_ && layout.skipped == pictureSkipped_
+        && pictureLesson_ == lessons_)
+        return;
     std::size_t from = pictured_;
+    // Shaded, any run more changes the shades everywhere: drawn again, at the cost of the steps
+    // and the class's lines, not of the runs.
     bool redraw = !sameFrame || shaded || pictureDense_ || pictureLesson_ != lessons_;
     if (!redraw && layout.skipped != pictureSkipped_) {
         if (pictureSkipped_ < 0 && layout.skipped >= static_cast<int>(pictured_))

@@ -38,11 +38,12 @@ public:
     static const QColor classColour;
     static const QColor quickColour;
     static const QColor openedColour;
-    // Faded lines stop telling runs apart well before this: at the quick runs' 14 % ink, some
-    // 20 lines on one pixel already paint it as dark as it gets, and half of a few hundred runs
-    // pass within a few balances of zero at every toss. Drawing them is also what a resize waits
-    // for, about 0.1 ms a run.
-    static constexpr int densityFrom = 300;
+    // Past 100 quick runs faded lines stop telling runs apart: at their 14 % ink some 20 lines
+    // on one pixel paint it as dark as it gets, and most of a hundred runs pass within a few
+    // balances of zero at every toss. Each line also costs about 1 ms to stroke, which a resize
+    // or F11 waits for; the shades cost the same for 100 runs as for 100,000. The class's own
+    // runs stay lines, in their colour, over the shades.
+    static constexpr int densityFrom = 100;
 
     // Draws the whole chart into `area`; the window's and the page's picture alike. On a printer
     // or a PDF the faded runs go in as one image, at most 300 dpi.
