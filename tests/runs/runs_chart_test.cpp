@@ -6,7 +6,10 @@
 #include "runs/BalanceChart.h"
 #include "runs/RunsWindow.h"
 
+#include <QBuffer>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
@@ -330,6 +333,34 @@ private slots:
         QCOMPARE(window->chart()->accessibleDescription().contains(
                      QStringLiteral("Shaded by how many runs take each step.")),
             shaded);
+    }
+
+    // On a PDF the faded runs are one picture: the file is as large for 10,000 runs as for 100,
+    // where one path per run would make it a hundred times larger.
+    void pdfDoesNotGrowWithTheRuns()
+    {
+        const auto pdfBytes = [](int runs) {
+            RunHistory history;
+            MersenneRandom random;
+            random.reseed(11.5f);
+            history.addQuickRuns(random, runs);
+            QBuffer file;
+            file.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&file);
+            pdf.setResolution(1200);
+            {
+                QPainter painter(&pdf);
+                const QRectF page(0, 0, pdf.width(), pdf.width() * 0.6);
+                BalanceChart::paintChart(painter, page, history, QFont(QStringLiteral("Sans"), 10));
+            }
+            return file.size();
+        };
+        const qint64 hundred = pdfBytes(100);
+        const qint64 tenThousand = pdfBytes(10000);
+        QVERIFY2(tenThousand < hundred * 2 && tenThousand < 3'000'000,
+            qPrintable(QStringLiteral("%1 and %2 bytes").arg(hundred).arg(tenThousand)));
+        // A hundred lines as vector paths would take some 100 * 100 coordinates.
+        QVERIFY2(hundred > 5000, qPrintable(QString::number(hundred)));
     }
 
     // However many runs there are, the description is two or three sentences, in the user's
