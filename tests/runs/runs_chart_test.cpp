@@ -151,6 +151,13 @@ private slots:
             window->resize(1300, 900);
             QTRY_COMPARE(window->chart()->width(), 1273);
         });
+        QTest::addRow("the lesson cleared, the same quick runs again")
+            << Change([](auto& f, auto*) {
+                   f.history_->clearKept();
+                   MersenneRandom random;
+                   random.reseed(3.5f);
+                   f.history_->addQuickRuns(random, 60);
+               });
         QTest::addRow("the lesson cleared")
             << Change([](auto& f, auto*) { f.history_->clearKept(); });
     }
@@ -335,8 +342,8 @@ private slots:
             shaded);
     }
 
-    // On a PDF the faded runs are one picture: the file is as large for 10,000 runs as for 100,
-    // where one path per run would make it a hundred times larger.
+    // On a PDF the faded runs are one picture: the file is about as large for 10,000 runs as for
+    // 100, where one path per run would make it a hundred times larger.
     void pdfDoesNotGrowWithTheRuns()
     {
         const auto pdfBytes = [](int runs) {
@@ -353,14 +360,15 @@ private slots:
                 const QRectF page(0, 0, pdf.width(), pdf.width() * 0.6);
                 BalanceChart::paintChart(painter, page, history, QFont(QStringLiteral("Sans"), 10));
             }
-            return file.size();
+            // The faded runs as an image and its mask, the only ones on the page.
+            const QByteArray bytes = file.data();
+            return bytes.count("/Subtype /Image") == 2 ? bytes.size() : -1;
         };
         const qint64 hundred = pdfBytes(100);
         const qint64 tenThousand = pdfBytes(10000);
+        QVERIFY(hundred > 0 && tenThousand > 0);
         QVERIFY2(tenThousand < hundred * 2 && tenThousand < 3'000'000,
             qPrintable(QStringLiteral("%1 and %2 bytes").arg(hundred).arg(tenThousand)));
-        // A hundred lines as vector paths would take some 100 * 100 coordinates.
-        QVERIFY2(hundred > 5000, qPrintable(QString::number(hundred)));
     }
 
     // However many runs there are, the description is two or three sentences, in the user's
