@@ -358,7 +358,10 @@ private slots:
             {
                 QPainter painter(&pdf);
                 const QRectF page(0, 0, pdf.width(), pdf.width() * 0.6);
-                BalanceChart::paintChart(painter, page, history, QFont(QStringLiteral("Sans"), 10));
+                // As the page sizes its text: in the device's pixels.
+                QFont font;
+                font.setPixelSize(pdf.width() / 120);
+                BalanceChart::paintChart(painter, page, history, font);
             }
             // The faded runs as an image and its mask, the only ones on the page.
             const QByteArray bytes = file.data();
