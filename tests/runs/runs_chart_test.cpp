@@ -374,12 +374,49 @@ private slots:
             qPrintable(QStringLiteral("%1 and %2 bytes").arg(hundred).arg(tenThousand)));
     }
 
+    // The shades follow the runs' own steps: 60 runs that zig-zag between 0 and 1 and 60 between
+    // 0 and -1 shade those steps alike and darkest, and leave every other step white.
+    void densityFollowsTheSteps()
+    {
+        RunsWindow* window = openShown();
+        QVERIFY(window);
+        std::vector<Run> runs;
+        for (const std::int8_t first : { 1, 2 }) {
+            Run run;
+            for (int k = 0; k < 100; ++k)
+                run.faces.push_back(k % 2 == 0 ? first : std::int8_t(3 - first));
+            runs.insert(runs.end(), 60, run);
+        }
+        PaintCounter painted(window->chart());
+        history_->addOpenedRuns(runs);
+        QTRY_VERIFY(painted.paints > 0);
+        QCoreApplication::processEvents();
+        const QImage shown = shownChart(window);
+        // A point of the designed plot between the tosses and balances, range 10.
+        const auto at = [&](qreal toss, qreal balance) {
+            return shown.pixelColor(QPointF(plotLeft + plotWidth * toss / 100,
+                plotTop + plotHeight / 2 - plotHeight / 20 * balance)
+                                        .toPoint());
+        };
+        for (const auto& [toss, balance] :
+            { std::pair { 50.5, 0.5 }, { 50.5, -0.5 }, { 51.5, 0.5 }, { 51.5, -0.5 } }) {
+            const QColor c = at(toss, balance);
+            QVERIFY2(c.red() < 60 && c.red() == c.blue(),
+                qPrintable(QStringLiteral("%1, %2: %3").arg(toss).arg(balance).arg(c.name())));
+        }
+        for (const auto& [toss, balance] :
+            { std::pair { 50.5, 2.5 }, { 50.5, -2.5 }, { 51.5, 1.5 }, { 51.5, -1.5 } })
+            QCOMPARE(at(toss, balance), QColor(Qt::white));
+    }
+
     // However many runs there are, the description is two or three sentences, in the user's
     // language.
     void descriptionStaysShort()
     {
         RunsWindow* window = openShown();
         QVERIFY(window);
+        QCOMPARE(
+            window->chart()->accessibleDescription(), QStringLiteral("Current run: no toss yet."));
         QVERIFY(playFaces(faces("裏", 3)));
         QTest::mouseClick(button("Command2"), Qt::LeftButton);
         QVERIFY(playFaces(faces("裏", 36)));
@@ -395,11 +432,23 @@ private slots:
         QTranslator japanese;
         QVERIFY(japanese.load(QStringLiteral(":/i18n/morvane_ja.qm")));
         QCoreApplication::installTranslator(&japanese);
-        pressQuickRuns(window, 1);
-        QCoreApplication::removeTranslator(&japanese);
-        QCOMPARE(window->chart()->accessibleDescription(),
+        const auto inJapanese = [&](const std::function<void()>& change) {
+            QCoreApplication::installTranslator(&japanese);
+            change();
+            QCoreApplication::removeTranslator(&japanese);
+            return window->chart()->accessibleDescription();
+        };
+        QCOMPARE(inJapanese([&] { pressQuickRuns(window, 1); }),
             QStringLiteral("今の実験：回数：36、35回目までの最低のおつりの枚数：-35、最後のおつりの"
                            "枚数：-36。\n後ろに描いた実験：1101回（うち授業：1回）。\n"
+                           "線の濃さは、そこを通った実験の数です。"));
+        QCOMPARE(inJapanese([&] { QTest::mouseClick(button("Command2"), Qt::LeftButton); }),
+            QStringLiteral(
+                "今の実験：まだ投げていません。\n後ろに描いた実験：1102回（うち授業：2回）。\n"
+                "線の濃さは、そこを通った実験の数です。"));
+        QCOMPARE(inJapanese([&] { QVERIFY(playFaces(faces("表", 3))); }),
+            QStringLiteral("今の実験：回数：3、35回目に届かず、最後のおつりの枚数：3。\n"
+                           "後ろに描いた実験：1102回（うち授業：2回）。\n"
                            "線の濃さは、そこを通った実験の数です。"));
     }
 };
