@@ -312,6 +312,60 @@ private slots:
             qAbs(quick.red() - quick.blue()) < 6 && quick.red() < 200, qPrintable(quick.name()));
     }
 
+    // Above the plot's right end, a stroke and a word for each kind of run drawn faded: none while
+    // the only run is the one on the table, the class's orange once it is kept, then the quick
+    // runs' grey after it.
+    void legendNamesTheKindsDrawn()
+    {
+        RunsWindow* window = openShown();
+        QVERIFY(window);
+        const auto legend = [&] {
+            const QImage shown = shownChart(window);
+            struct {
+                int orange = 0, grey = 0, other = 0;
+                qreal orangeX = 0, greyX = 0;
+            } found;
+            for (int y = 0; y < int(plotTop) - 1; ++y) {
+                for (int x = int(plotLeft + plotWidth * 0.6); x < int(plotLeft + plotWidth); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() > 100 && c.green() < 200 && c.blue() < 120) {
+                        ++found.orange;
+                        found.orangeX += x;
+                    } else if (c.red() == c.blue() && c.red() > 140 && c.red() < 200) {
+                        ++found.grey;
+                        found.greyX += x;
+                    } else if (c != Qt::white) {
+                        ++found.other;
+                    }
+                }
+            }
+            found.orangeX /= qMax(1, found.orange);
+            found.greyX /= qMax(1, found.grey);
+            return found;
+        };
+        PaintCounter painted(window->chart());
+        QVERIFY(playFaces(faces("表裏", 50)));
+        QTRY_VERIFY(history_->currentKeptIndex() == 0 && painted.paints > 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(legend().orange + legend().grey + legend().other, 0);
+
+        painted.paints = 0;
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QTRY_VERIFY(painted.paints > 0);
+        QCoreApplication::processEvents();
+        QVERIFY(legend().orange > 20);
+        QVERIFY(legend().other > 20); // its word
+
+        painted.paints = 0;
+        pressQuickRuns(window, 1);
+        QTRY_VERIFY(painted.paints > 0);
+        QCoreApplication::processEvents();
+        const auto both = legend();
+        QVERIFY(both.orange > 20 && both.grey > 20);
+        QVERIFY2(both.orangeX < both.greyX - 40,
+            qPrintable(QStringLiteral("%1 %2").arg(both.orangeX).arg(both.greyX)));
+    }
+
     // Up to the threshold the quick runs are faint lines, whose pile never gets darker than their
     // grey; past it, each step is shaded by how many runs take it, the busiest dark.
     void densityPastTheThreshold_data()
