@@ -42,15 +42,14 @@ QString faces(const char* pattern, int times)
     return text;
 }
 
-// What the screen shows of the chart.
+// What the screen shows of the chart, in the screen's pixels.
 QImage shownChart(RunsWindow* window)
 {
     BalanceChart* chart = window->chart();
-    const QPoint at = chart->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), chart->width(), chart->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal dpr = whole.width() / qreal(window->width());
+    const QRect at(chart->mapTo(window, QPoint(0, 0)) * dpr, chart->size() * dpr);
+    return whole.copy(at).convertToFormat(QImage::Format_RGB32);
 }
 
 bool isRed(const QColor& c)
@@ -196,6 +195,38 @@ private slots:
             expected.save(QDir::temp().filePath(QStringLiteral("runs_chart_fresh.png")));
         }
         QVERIFY2(shown == expected, "see runs_chart_shown.png and runs_chart_fresh.png");
+    }
+
+    // The window's chart is the page's drawing at the screen's pixels: a cached picture scaled
+    // up would blur every edge (run with QT_SCALE_FACTOR=2 as well).
+    void shownAtTheScreensPixels()
+    {
+        RunsWindow* window = openShown();
+        QVERIFY(window);
+        QVERIFY(playFaces(faces("裏裏表", 14)));
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        PaintCounter painted(window->chart());
+        pressQuickRuns(window, 1);
+        QVERIFY(playFaces(faces("表裏表", 13)));
+        QTRY_VERIFY(painted.paints > 0);
+        QCoreApplication::processEvents();
+        const QImage shown = shownChart(window);
+        const qreal dpr = window->devicePixelRatio();
+        QCOMPARE(shown.size(), window->chart()->size() * dpr);
+
+        QImage drawn(shown.size(), QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(dpr);
+        {
+            QPainter painter(&drawn);
+            BalanceChart::paintChart(
+                painter, QRectF(window->chart()->rect()), *history_, window->chart()->font());
+        }
+        drawn.setDevicePixelRatio(1);
+        if (shown != drawn) {
+            shown.save(QDir::temp().filePath(QStringLiteral("runs_chart_shown.png")));
+            drawn.save(QDir::temp().filePath(QStringLiteral("runs_chart_drawn.png")));
+        }
+        QVERIFY2(shown == drawn, "see runs_chart_shown.png and runs_chart_drawn.png");
     }
 
     // The mark at toss 35 stands at toss 35 of the designed plot, and a run of 35 backs, which
