@@ -118,7 +118,8 @@ double quickRunsPress(Bench& b)
     std::vector<double> times;
     for (int i = 0; i < 3; ++i)
         times.push_back(timed(b, [&] { press->trigger(); }));
-    return Summary(times).median();
+    // The slowest: the first press from an empty history draws 100 lines, the next ones shades.
+    return Summary(times).max();
 }
 
 double resize(Bench& b)
@@ -164,7 +165,7 @@ constexpr Measure measures[] {
     { "resize (ms)", resize, false },
     { "F11 (ms)", fullScreen, false },
     { "resident (MB)", residentMb, true },
-    { "100 quick runs (ms)", quickRunsPress, false },
+    { "100 quick runs, slowest of 3 (ms)", quickRunsPress, false },
 };
 
 void fillTo(Bench& b, int runs)

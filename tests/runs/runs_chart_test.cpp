@@ -319,7 +319,8 @@ private slots:
         QVERIFY2(redWords > 30, qPrintable(QString::number(redWords)));
     }
 
-    // A run played on the table is drawn in the class's orange, a quick one in grey.
+    // A run played on the table is drawn in the class's orange, a quick one in grey, an opened one
+    // in a darker grey.
     void classRunsInTheirColour()
     {
         RunsWindow* window = openShown();
@@ -341,6 +342,18 @@ private slots:
         const QColor quick = shownChart(window).pixelColor(step.toPoint());
         QVERIFY2(
             qAbs(quick.red() - quick.blue()) < 6 && quick.red() < 200, qPrintable(quick.name()));
+        // An opened run, from a file, in a darker grey than one quick run would leave.
+        Run opened;
+        opened.faces.assign(100, 1);
+        painted.paints = 0;
+        history_->addOpenedRuns({ opened });
+        QTRY_VERIFY(painted.paints > 0);
+        QCoreApplication::processEvents();
+        const int openedRange = rangeFor(history_->widestBalance());
+        const QColor openedRun
+            = shownChart(window).pixelColor(designedPoint(60, 60, openedRange).toPoint());
+        QVERIFY2(qAbs(openedRun.red() - openedRun.blue()) < 6 && openedRun.red() < 215,
+            qPrintable(openedRun.name()));
     }
 
     // Above the plot's right end, a stroke and a word for each kind of run drawn faded: none while
