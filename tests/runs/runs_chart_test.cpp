@@ -346,6 +346,7 @@ private slots:
         Run opened;
         opened.faces.assign(100, 1);
         painted.paints = 0;
+        history_->clearKept();
         history_->addOpenedRuns({ opened });
         QTRY_VERIFY(painted.paints > 0);
         QCoreApplication::processEvents();
