@@ -65,7 +65,7 @@
     <name>ChartText</name>
     <message>
         <source>lowest balance by toss 35: %1</source>
-        <translation>35回目までの最低のおつりの数：%1</translation>
+        <translation>35回目までの最低のおつりの枚数：%1</translation>
     </message>
     <message>
         <source>toss 35 not reached</source>
@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>balance at the end: %1</source>
-        <translation>最後のおつりの数：%1</translation>
+        <translation>最後のおつりの枚数：%1</translation>
     </message>
     <message>
         <source>Current run: no toss yet.</source>
@@ -88,14 +88,6 @@
     <message>
         <source>Current run: %1.</source>
         <translation>今の実験：%1。</translation>
-    </message>
-    <message>
-        <source>Run %1 (quick): %2.</source>
-        <translation>実験%1（すばやく）：%2。</translation>
-    </message>
-    <message>
-        <source>Run %1: %2.</source>
-        <translation>実験%1：%2。</translation>
     </message>
     <message numerus="yes">
         <source>Lowest balance by toss 35 (runs counted: %n)</source>
@@ -108,6 +100,21 @@
         <translation>
             <numerusform>おつりの数%1：%n回。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <extracomment>%1 the tosses, %2 the lowest balance by toss 35, %3 the balance at the end</extracomment>
+        <translation>%1、%2、%3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Drawn behind it: %n run(s), of which played in class: %1.</source>
+        <translation>
+            <numerusform>後ろに描いた実験：%n回（うち授業：%1回）。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Shaded by how many runs take each step.</source>
+        <translation>線の濃さは、そこを通った実験の数です。</translation>
     </message>
 </context>
 <context>
@@ -563,11 +570,23 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <name>morvane::BalanceChart</name>
     <message>
         <source>Balance chart</source>
-        <translation>おつりの数のグラフ</translation>
+        <translation>おつりの枚数のグラフ</translation>
     </message>
     <message>
         <source>toss 35: the 35 participants</source>
         <translation>35回目：参加者35人</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>授業</translation>
+    </message>
+    <message>
+        <source>quick</source>
+        <translation>クイック</translation>
+    </message>
+    <message>
+        <source>opened</source>
+        <translation>開いた記録</translation>
     </message>
 </context>
 <context>

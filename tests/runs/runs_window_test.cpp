@@ -144,10 +144,10 @@ private slots:
         QVERIFY2(description.contains(QStringLiteral(
                      "Current run: tosses: 10, toss 35 not reached, balance at the end: 10.")),
             qPrintable(description));
-        QVERIFY(description.contains(QStringLiteral(
-            "Run 1: tosses: 35, lowest balance by toss 35: -35, balance at the end: -35.")));
-        QVERIFY(description.contains(QStringLiteral(
-            "Run 2: tosses: 100, lowest balance by toss 35: 0, balance at the end: 100.")));
+        // The runs behind it in one sentence, not one line each.
+        QVERIFY2(description.endsWith(
+                     QStringLiteral("\nDrawn behind it: 2 runs, of which played in class: 2.")),
+            qPrintable(description));
         // The histogram as the window shows it: on white, one bar for each of the two balances.
         QWidget* histogram = window->histogram();
         const QImage shown

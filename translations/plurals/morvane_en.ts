@@ -11,6 +11,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>Drawn behind it: %n run(s), of which played in class: %1.</source>
+        <translation>
+            <numerusform>Drawn behind it: %n run, of which played in class: %1.</numerusform>
+            <numerusform>Drawn behind it: %n runs, of which played in class: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Lowest balance by toss 35 (runs counted: %n)</source>
         <translation>
             <numerusform>Lowest balance by toss 35 (runs counted: %n)</numerusform>

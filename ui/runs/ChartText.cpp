@@ -7,23 +7,24 @@ QString ChartText::runLine(const Run& run)
     const QString lowest = run.tosses() >= participants
         ? tr("lowest balance by toss 35: %1").arg(run.lowestBy(participants))
         : tr("toss 35 not reached");
-    return tr("tosses: %n", nullptr, run.tosses()) + QStringLiteral(", ") + lowest
-        + QStringLiteral(", ") + tr("balance at the end: %1").arg(run.balanceAt(run.tosses()));
+    //: %1 the tosses, %2 the lowest balance by toss 35, %3 the balance at the end
+    return tr("%1, %2, %3")
+        .arg(tr("tosses: %n", nullptr, run.tosses()), lowest,
+            tr("balance at the end: %1").arg(run.balanceAt(run.tosses())));
 }
 
-QString ChartText::chartDescription(const RunHistory& history)
+QString ChartText::chartDescription(const Run& current, int drawn, int classRuns, bool shaded)
 {
-    QStringList lines;
-    lines << (history.current().empty() ? tr("Current run: no toss yet.")
-                                        : tr("Current run: %1.").arg(runLine(history.current())));
-    int number = 0;
-    for (const Run& run : history.kept()) {
-        ++number;
-        lines << (run.quick ? tr("Run %1 (quick): %2.") : tr("Run %1: %2."))
-                     .arg(number)
-                     .arg(runLine(run));
-    }
-    return lines.join(QLatin1Char('\n'));
+    QString text = current.empty() ? tr("Current run: no toss yet.")
+                                   : tr("Current run: %1.").arg(runLine(current));
+    if (drawn <= 0)
+        return text;
+    text += QLatin1Char('\n')
+        + tr("Drawn behind it: %n run(s), of which played in class: %1.", nullptr, drawn)
+              .arg(classRuns);
+    if (shaded)
+        text += QLatin1Char('\n') + tr("Shaded by how many runs take each step.");
+    return text;
 }
 
 QString ChartText::histogramCaption(const RunHistory& history)
