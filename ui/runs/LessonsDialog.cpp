@@ -35,11 +35,13 @@ LessonsDialog::LessonsDialog(std::vector<Lesson> lessons, QWidget* parent)
         const Lesson& lesson = lessons_[i];
         const QDateTime began = QDateTime::fromMSecsSinceEpoch(lesson.createdMs);
         auto* item = new QTreeWidgetItem(list_);
-        item->setText(DateColumn, began.toString(tr("yyyy-MM-dd")));
-        item->setText(TimeColumn, began.toString(tr("HH:mm")));
+        item->setText(DateColumn,
+            began.toString(tr("yyyy-MM-dd", "the lesson's date, as QDateTime writes it")));
+        item->setText(
+            TimeColumn, began.toString(tr("HH:mm", "the lesson's time, as QDateTime writes it")));
         item->setData(DateColumn, Qt::UserRole, static_cast<int>(i));
         if (lesson.readable) {
-            item->setText(RunsColumn, tr("%n run(s)", "", static_cast<int>(lesson.runs.size())));
+            item->setText(RunsColumn, tr("%n runs", "", static_cast<int>(lesson.runs.size())));
         } else {
             item->setText(
                 RunsColumn, tr("unreadable: %1").arg(QString::fromLocal8Bit(lesson.name.c_str())));
@@ -98,7 +100,7 @@ QString LessonsDialog::failureNotice(const Journal::Failure& failure)
 bool LessonsDialog::confirmClear(QWidget* parent, int runs)
 {
     QMessageBox box(QMessageBox::Question, tr("Clear the kept runs"),
-        tr("Clear the %n kept run(s) from the chart and the tally? They stay in this lesson's "
+        tr("Clear the %n kept runs from the chart and the tally? They stay in this lesson's "
            "journal: Earlier lessons reopens them.",
             "", runs),
         QMessageBox::NoButton, parent);
