@@ -256,21 +256,32 @@ private slots:
             QStringList({ "2027年1月2日|9:05|3回",
                 "2027年1月2日|8:00|読めません：lesson-20270102-080000-000-5-0.journal|disabled" }));
         QCOMPARE(dialog.reopenButton()->text(), QStringLiteral("開き直す(&R)"));
-        QCOMPARE(LessonsDialog(std::vector<Lesson> {}).emptyLabel()->text(),
-            QStringLiteral("以前の授業の記録はありません。"));
+        QCOMPARE(dialog.list()->accessibleName(), QStringLiteral("以前の授業"));
+        QVERIFY(dialog.list()->isVisibleTo(&dialog));
+        QVERIFY(!dialog.emptyLabel()->isVisibleTo(&dialog));
+        // With no journal, a line says so in place of the list.
+        const LessonsDialog none(std::vector<Lesson> {});
+        QCOMPARE(none.emptyLabel()->text(), QStringLiteral("以前の授業の記録はありません。"));
+        QVERIFY(none.emptyLabel()->isVisibleTo(&none));
+        QVERIFY(!none.list()->isVisibleTo(&none));
+        QVERIFY(!none.reopenButton()->isEnabled());
         QCOMPARE(LessonsDialog::failureNotice({ "/home/me/.local/share/morvane", ENOSPC })
                      .section(u'（', 0, 0),
             QStringLiteral("実験をディスクに残せません"));
 
         QString title;
         QString question;
+        QStringList buttons;
         answerNextModal([&](QWidget* modal) {
             title = modal->windowTitle();
             question = qobject_cast<QMessageBox*>(modal)->text();
+            for (const QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons())
+                buttons << button->text();
             qobject_cast<QDialog*>(modal)->reject();
         });
         QVERIFY(!LessonsDialog::confirmClear(nullptr, 12));
         QCOMPARE(title, QStringLiteral("残した実験を消す"));
+        QCOMPARE(buttons, QStringList({ "消す(&L)", "キャンセル" }));
         QCOMPARE(question,
             QStringLiteral(
                 "残した12回の実験をグラフと集計から消しますか？この授業の記録には残るので、"

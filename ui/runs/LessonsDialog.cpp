@@ -49,7 +49,6 @@ LessonsDialog::LessonsDialog(std::vector<Lesson> lessons, QWidget* parent)
         }
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    empty_->setObjectName(QStringLiteral("noLessons"));
     empty_->setVisible(lessons_.empty());
     list_->setVisible(!lessons_.empty());
 
