@@ -103,6 +103,12 @@ std::vector<Runs> lessonsReported(const std::string& text)
     return lessons;
 }
 
+bool hasKeptRun(const std::string& text)
+{
+    return text.starts_with("c ") || text.starts_with("q ")
+        || text.find("\nc ") != std::string::npos || text.find("\nq ") != std::string::npos;
+}
+
 // The child's journals, oldest first.
 std::vector<std::string> journalsOf(const std::string& folder, pid_t pid)
 {
@@ -155,6 +161,17 @@ TEST_F(JournalCrash, EveryRunReportedBeforeTheKillReopensTossForToss)
         const Child child = startChild(folder, random(), reopen);
         ASSERT_GT(child.pid, 0);
         std::string text;
+        // Most kills come some time after the first kept run, however slowly the child started;
+        // every eighth as it starts, before or around its first one.
+        if (round % 8 != 7) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!hasKeptRun(text) && std::chrono::steady_clock::now() < deadline)
+                readReports(child.reports, text,
+                    std::min(
+                        deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)),
+                    false);
+            ASSERT_TRUE(hasKeptRun(text));
+        }
         readReports(child.reports, text,
             std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random)), false);
         ASSERT_EQ(::kill(child.pid, SIGKILL), 0);
@@ -190,7 +207,7 @@ TEST_F(JournalCrash, EveryRunReportedBeforeTheKillReopensTossForToss)
             reopen = journals.back();
     }
     // The kills fell in the middle of lessons, not only before the first kept run.
-    EXPECT_GE(killedWithRuns, 20);
+    EXPECT_GE(killedWithRuns, 35);
 }
 
 // Two copies of the program at once in one folder: each writes a journal of its own, and each
