@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Journal.h"
 #include "ModuleCues.h"
 #include "RandomSource.h"
 #include "RunHistory.h"
@@ -19,6 +20,7 @@ public:
     Program();
     Form1& form1() { return form1_; }
     const RunHistory& history() const { return history_; }
+    const Journal& journal() const { return journal_; }
 
 private:
     ModuleCues cues_; // MMControl1, in the sound module loaded after the first frame
@@ -26,8 +28,10 @@ private:
     MersenneRandom random_;
     SystemTimeOfDay clock_;
     RunHistory history_; // every run since start: copy, save, print and the runs window read it
+    // Every kept run on disk as it is kept; told of each change before the windows are.
+    Journal journal_ { history_, journalFolder() };
     Form1 form1_;
-    Commands commands_ { form1_, history_, switchableCues_, clock_ };
+    Commands commands_ { form1_, history_, switchableCues_, clock_, &journal_ };
 };
 
 // The start-up steps once the QApplication exists: refuses without fonts, registers the design

@@ -663,6 +663,22 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
         <source>Copy the help text</source>
         <translation>説明をコピー</translation>
     </message>
+    <message>
+        <source>&amp;Earlier lessons...</source>
+        <translation>以前の授業(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Lists the lessons kept on this computer and reopens one</source>
+        <translation>このコンピューターに残した授業を一覧にし、その一つを開き直します</translation>
+    </message>
+    <message>
+        <source>C&amp;lear the kept runs...</source>
+        <translation>残した実験を消す(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Starts a fresh lesson; the cleared runs stay among the earlier lessons</source>
+        <translation>新しい授業を始めます。消した実験は以前の授業に残ります</translation>
+    </message>
 </context>
 <context>
     <name>morvane::CopyNotice</name>
@@ -675,6 +691,75 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>Copied the help text</source>
         <translation>説明をコピーしました</translation>
+    </message>
+</context>
+<context>
+    <name>morvane::LessonsDialog</name>
+    <message>
+        <source>No earlier lesson is kept.</source>
+        <translation>以前の授業の記録はありません。</translation>
+    </message>
+    <message>
+        <source>&amp;Reopen</source>
+        <translation>開き直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Earlier lessons</source>
+        <translation>以前の授業</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>実験の回数</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd</source>
+        <comment>the lesson&apos;s date, as QDateTime writes it</comment>
+        <translation>yyyy年M月d日</translation>
+    </message>
+    <message>
+        <source>HH:mm</source>
+        <comment>the lesson&apos;s time, as QDateTime writes it</comment>
+        <translation>H:mm</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n runs</source>
+        <translation>
+            <numerusform>%n回</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>読めません：%1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>The runs cannot be kept on disk (%1: %2); they stay here until the program ends.</source>
+        <translation>実験をディスクに残せません（%1：%2）。プログラムを終えるまではここに残ります。</translation>
+    </message>
+    <message>
+        <source>Clear the kept runs</source>
+        <translation>残した実験を消す</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the %n kept runs from the chart and the tally? They stay in this lesson&apos;s journal: Earlier lessons reopens them.</source>
+        <translation>
+            <numerusform>残した%n回の実験をグラフと集計から消しますか？この授業の記録には残るので、「以前の授業」で開き直せます。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>消す(&amp;L)</translation>
     </message>
 </context>
 <context>

@@ -66,4 +66,21 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>morvane::LessonsDialog</name>
+    <message numerus="yes">
+        <source>%n runs</source>
+        <translation>
+            <numerusform>%n run</numerusform>
+            <numerusform>%n runs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the %n kept runs from the chart and the tally? They stay in this lesson&apos;s journal: Earlier lessons reopens them.</source>
+        <translation>
+            <numerusform>Clear the %n kept run from the chart and the tally? It stays in this lesson&apos;s journal: Earlier lessons reopens it.</numerusform>
+            <numerusform>Clear the %n kept runs from the chart and the tally? They stay in this lesson&apos;s journal: Earlier lessons reopens them.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

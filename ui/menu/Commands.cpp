@@ -8,6 +8,7 @@
 #include "help/Form2.h"
 #include "help/HelpText.h"
 #include "main/Form1.h"
+#include "runs/LessonsDialog.h"
 #include "runs/RunsFile.h"
 #include "runs/RunsPage.h"
 #include "runs/RunsWindow.h"
@@ -97,6 +98,14 @@ const Commands::Row Commands::rows[] {
         QT_TRANSLATE_NOOP(
             "morvane::Commands", "Adds 100 runs of 100 tosses each, without animation"),
         {}, Runs, 0, [](Commands& c, QWidget*) { c.addQuickRuns(); } },
+    { "lessons", QT_TRANSLATE_NOOP("morvane::Commands", "&Earlier lessons..."),
+        QT_TRANSLATE_NOOP(
+            "morvane::Commands", "Lists the lessons kept on this computer and reopens one"),
+        {}, Runs, 0, [](Commands& c, QWidget* window) { c.reopenLesson(window); } },
+    { "clearRuns", QT_TRANSLATE_NOOP("morvane::Commands", "C&lear the kept runs..."),
+        QT_TRANSLATE_NOOP("morvane::Commands",
+            "Starts a fresh lesson; the cleared runs stay among the earlier lessons"),
+        {}, Runs, 0, [](Commands& c, QWidget* window) { c.clearRuns(window); } },
     { "closeWindow", QT_TRANSLATE_NOOP("morvane::Commands", "Close"),
         QT_TRANSLATE_NOOP("morvane::Commands", "Closes the window"),
         QKeyCombination(Qt::Key_Escape), Runs | Help, 0,
@@ -122,17 +131,21 @@ QWidget* windowOf(QWindow* window)
 
 } // namespace
 
-Commands::Commands(Form1& form1, RunHistory& history, SwitchableCues& cues, TimeOfDay& clock)
+Commands::Commands(
+    Form1& form1, RunHistory& history, SwitchableCues& cues, TimeOfDay& clock, Journal* journal)
     : QObject(nullptr)
     , form1_(form1)
     , history_(history)
     , cues_(cues)
     , clock_(clock)
+    , journal_(journal)
 {
     setObjectName(QStringLiteral("commands"));
     listener_ = history_.addListener([this](RunHistory::Change change) {
-        if (runs_)
+        if (runs_) {
             runs_->historyChanged(change);
+            tellJournalFailure();
+        }
     });
     addActions(&form1_, Main);
     // A right click, the Menu key and Shift+F10 all come as a context-menu event, to the widget
@@ -218,6 +231,7 @@ void Commands::showRunsWindow()
         runs_->useActions(runs_->actions());
     }
     bringToFront(runs_);
+    tellJournalFailure();
 }
 
 void Commands::copyRun(QWidget* window)
@@ -253,6 +267,33 @@ void Commands::addQuickRuns()
         quickSeeded_ = true;
     }
     history_.addQuickRuns(quickRandom_);
+}
+
+void Commands::reopenLesson(QWidget* window)
+{
+    LessonsDialog dialog(journal_ ? journal_->earlierLessons() : std::vector<Lesson> {}, window);
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen())
+        return;
+    // Read again: the list may have been open for a while.
+    Lesson lesson = readLesson(dialog.chosen()->path);
+    if (lesson.readable)
+        history_.addOpenedRuns(std::move(lesson.runs));
+}
+
+void Commands::clearRuns(QWidget* window)
+{
+    if (!history_.kept().empty()
+        && LessonsDialog::confirmClear(window, static_cast<int>(history_.kept().size())))
+        history_.clearKept();
+}
+
+void Commands::tellJournalFailure()
+{
+    // Once, in the runs window, never in a box that would stop the class.
+    if (failureTold_ || !journal_ || !runs_ || !runs_->isVisible() || !journal_->failed())
+        return;
+    runs_->showNotice(LessonsDialog::failureNotice(journal_->failure()));
+    failureTold_ = true;
 }
 
 } // namespace morvane

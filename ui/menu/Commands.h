@@ -16,6 +16,7 @@ class QWindow;
 namespace morvane {
 
 class Form1;
+class Journal;
 
 // Every command the program offers beyond the main window's six buttons, as QActions made from
 // one table (Commands.cpp): each window gets the actions of the commands that act in it, and
@@ -29,7 +30,9 @@ public:
     // The windows a command acts in.
     enum Window : unsigned { Main = 1, Runs = 2, Help = 4 };
 
-    Commands(Form1& form1, RunHistory& history, SwitchableCues& cues, TimeOfDay& clock);
+    // `journal`, when there is one, writes the kept runs and lists the earlier lessons.
+    Commands(Form1& form1, RunHistory& history, SwitchableCues& cues, TimeOfDay& clock,
+        Journal* journal = nullptr);
     ~Commands() override;
 
     // The action of that name in `window` (the main window when none is given), or null.
@@ -57,11 +60,16 @@ private:
     void setSoundOn(bool on);
     static void openMenuFromKeyboard(QWidget* window);
     void addQuickRuns();
+    void reopenLesson(QWidget* window);
+    void clearRuns(QWidget* window);
+    void tellJournalFailure();
 
     Form1& form1_;
     RunHistory& history_;
     SwitchableCues& cues_;
     TimeOfDay& clock_;
+    Journal* journal_;
+    bool failureTold_ = false;
     MersenneRandom quickRandom_;
     bool quickSeeded_ = false;
     QMenu* menu_ = nullptr;
