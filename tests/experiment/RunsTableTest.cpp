@@ -140,7 +140,7 @@ TEST(RunsSummaryCsv, StopsWhenTheProgressSaysSo)
     EXPECT_EQ(reported, (std::vector<std::size_t> { 0, 512, 1024 }));
     const std::string whole
         = runsSummary(summaryWords, runs, commaSeparated, [](auto) { return true; });
-    EXPECT_EQ(whole.substr(whole.rfind("\r\n", whole.size() - 3) + 2), "2000,class,1,0,0,1\r\n");
+    EXPECT_EQ(whole.substr(whole.rfind("\r\n", whole.size() - 3) + 2), "2000,class,1,,,1\r\n");
 }
 
 } // namespace
