@@ -96,9 +96,9 @@ QStringList entries(const QString& folder)
 
 // The file of one run of 表裏.
 const QByteArray frontBack("\xEF\xBB\xBF"
-                           "Run,Number of times,Front or Back,Number of change\r\n"
-                           "1,1,表,1\r\n"
-                           "1,2,裏,0\r\n");
+                           "Run,Number of times,Front or Back,Number of change,Kind\r\n"
+                           "1,1,表,1,class\r\n"
+                           "1,2,裏,0,class\r\n");
 
 // What the user reads when a name is longer than the 255 bytes that Linux's file systems allow.
 const QString nameTooLong(
@@ -123,12 +123,12 @@ private slots:
         QVERIFY(saveRunsTo(path, *history_, form_.get()));
         QCOMPARE(readAll(path),
             QByteArray("\xEF\xBB\xBF"
-                       "Run,Number of times,Front or Back,Number of change\r\n"
-                       "1,1,表,1\r\n"
-                       "1,2,裏,0\r\n"
-                       "1,3,裏,-1\r\n"
-                       "2,1,裏,-1\r\n"
-                       "2,2,表,0\r\n"));
+                       "Run,Number of times,Front or Back,Number of change,Kind\r\n"
+                       "1,1,表,1,class\r\n"
+                       "1,2,裏,0,class\r\n"
+                       "1,3,裏,-1,class\r\n"
+                       "2,1,裏,-1,class\r\n"
+                       "2,2,表,0,class\r\n"));
     }
 
     void defaultNameIsADatedCsvFile()
