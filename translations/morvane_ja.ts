@@ -417,10 +417,6 @@ Options:
 %2</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSVファイル (*.csv)</translation>
-    </message>
-    <message>
         <source>The disk is full.</source>
         <translation>ディスクがいっぱいです。</translation>
     </message>
@@ -439,6 +435,24 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>The name is too long for this folder. Choose a shorter one (a Japanese character takes as much room as three letters).</source>
         <translation>名前が長すぎて、このフォルダには保存できません。短い名前にしてください（日本語の文字は英字3文字分の長さになります）。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n run(s)...</source>
+        <translation>
+            <numerusform>実験%n回分を保存しています…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Runs, one row per toss (*.csv)</source>
+        <translation>実験（1回投げるごとに1行） (*.csv)</translation>
+    </message>
+    <message>
+        <source>Runs, one row per run (*.csv)</source>
+        <translation>実験（1つの実験ごとに1行） (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -557,6 +571,22 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>quick</source>
         <translation>クイック</translation>
+    </message>
+    <message>
+        <source>Tosses</source>
+        <translation>投げた回数</translation>
+    </message>
+    <message>
+        <source>Lowest balance by toss 35</source>
+        <translation>35回目までの最低のおつりの枚数</translation>
+    </message>
+    <message>
+        <source>Coins short by toss 35</source>
+        <translation>35回目までに足りなかった枚数</translation>
+    </message>
+    <message>
+        <source>Balance at the end</source>
+        <translation>最後のおつりの枚数</translation>
     </message>
 </context>
 <context>

@@ -262,7 +262,8 @@ public:
         progress.setObjectName(QStringLiteral("saveProgress"));
         progress.setWindowTitle(QCoreApplication::translate("Runs", "Save the runs"));
         progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(shownAfterMs);
+        // Many runs take long enough for certain: no wait to see whether they will.
+        progress.setMinimumDuration(count >= shownAtOnceRuns ? 0 : shownAfterMs);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
         progress.setValue(0);
@@ -285,6 +286,7 @@ public:
 
 private:
     static constexpr int shownAfterMs = 300;
+    static constexpr int shownAtOnceRuns = 20000;
     static constexpr int pollMs = 50;
 
     bool work(QString& error)
