@@ -267,7 +267,6 @@ public:
         progress.setAutoReset(false);
         progress.setAutoClose(false);
         progress.setValue(0);
-        QObject::connect(&progress, &QProgressDialog::canceled, [this] { cancelled_ = true; });
 
         bool saved = false;
         std::unique_ptr<QThread> worker(QThread::create([&] { saved = work(error); }));
@@ -277,6 +276,11 @@ public:
         QObject::connect(&poll, &QTimer::timeout, &progress,
             [&] { progress.setValue(static_cast<int>(done_.load())); });
         poll.start(pollMs);
+        // Told no more, the dialog stays closed while the worker stops.
+        QObject::connect(&progress, &QProgressDialog::canceled, [this, &poll] {
+            cancelled_ = true;
+            poll.stop();
+        });
         worker->start();
         loop.exec();
         worker->wait();
