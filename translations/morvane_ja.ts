@@ -458,18 +458,34 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
 <context>
     <name>RunsPage</name>
     <message>
-        <source>Morvane 1: the current run</source>
-        <translation>Morvane 1：今の実験</translation>
-    </message>
-    <message>
-        <source>Print the run</source>
-        <translation>実験を印刷</translation>
-    </message>
-    <message>
         <source>Printing is not available:
 %1</source>
         <translation>印刷できません：
 %1</translation>
+    </message>
+    <message>
+        <source>Coins</source>
+        <translation>枚数</translation>
+    </message>
+    <message>
+        <source>These runs</source>
+        <translation>この実験</translation>
+    </message>
+    <message>
+        <source>A fair coin</source>
+        <translation>半々のコイン</translation>
+    </message>
+    <message>
+        <source>Morvane 1: the runs</source>
+        <translation>Morvane 1：実験の記録</translation>
+    </message>
+    <message>
+        <source>Preparing the page...</source>
+        <translation>ページを用意しています…</translation>
+    </message>
+    <message>
+        <source>Print the run</source>
+        <translation>実験を印刷</translation>
     </message>
 </context>
 <context>
@@ -631,10 +647,6 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
         <translation>印刷(&amp;P)...</translation>
     </message>
     <message>
-        <source>Prints the current run&apos;s table and the chart on one page</source>
-        <translation>今の実験の記録表とグラフを1ページに印刷します</translation>
-    </message>
-    <message>
         <source>&amp;Full screen</source>
         <translation>全画面表示(&amp;F)</translation>
     </message>
@@ -673,6 +685,10 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>Copy the help text</source>
         <translation>説明をコピー</translation>
+    </message>
+    <message>
+        <source>Prints the chart, the histogram and the coins to bring on one page</source>
+        <translation>グラフ、ヒストグラム、用意するおつりの枚数を1ページに印刷します</translation>
     </message>
 </context>
 <context>
