@@ -1,12 +1,16 @@
+#include "ModalAnswerer.h"
 #include "ShownForm1.h"
 #include "WidgetTestMain.h"
 #include "runs/PrintModule.h"
 #include "runs/RunsPage.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -299,6 +303,49 @@ private slots:
             QVERIFY2(page.contains(line), qPrintable(line + QStringLiteral("\n---\n") + page));
         for (const QString& line : absent)
             QVERIFY2(!page.contains(line), qPrintable(line + QStringLiteral("\n---\n") + page));
+    }
+
+    // A page that takes long shows progress, and its Cancel is answered at once, while the
+    // page is still being drawn: nothing is printed, an earlier PDF of the name stays as it was.
+    void cancelWhileTheDrawingLastsPrintsNothing()
+    {
+        openForm1OnVirtualClock();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier page\n");
+        earlier.close();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        // The drawing lasts until the test lets it end, well after the Cancel.
+        QSemaphore letEnd;
+        std::atomic<bool> started { false };
+        std::atomic<bool> ended { false };
+        const PagePainter slow = [&](QPainter& painter, const QRectF& page) {
+            started = true;
+            letEnd.tryAcquire(1, 10000); // a Cancel not heard fails the test, not hangs it
+            painter.drawRect(page);
+            ended = true;
+        };
+        test::ModalAnswerer answer;
+        answer.answerDialog = [&](QDialog* dialog) {
+            if (auto* cancel = dialog->findChild<QPushButton*>())
+                cancel->click();
+        };
+        QVERIFY(!printPageAway(printer,
+            { form_.get(), QStringLiteral("Print the run"), QStringLiteral("runs"), slow,
+                QStringLiteral("Preparing the page...") }));
+        QVERIFY(started);
+        QVERIFY(!ended);
+        QCOMPARE(answer.dialogs, QStringList { QStringLiteral("QProgressDialog") });
+        letEnd.release();
+        QTRY_VERIFY(ended);
+        QFile after(pdf);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("an earlier page\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "page.pdf" });
     }
 
     void paperFollowsTheLocale_data()

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace morvane {
 
@@ -93,30 +94,44 @@ bool printPage(QPrinter& printer, const PagePainter& paint)
 
 bool printPageAway(QPrinter& printer, const PrintJob& job)
 {
+    // Shared with the worker, which may outlive this call after a Cancel.
+    struct Drawing {
+        explicit Drawing(const QPaintDevice& printer)
+            : picture(printer)
+        {
+        }
+        std::mutex mutex;
+        bool cancelled = false;
+        bool sending = false; // the printer is the worker's until it is done
+        bool printed = false;
+        PagePicture picture;
+    };
+    const auto drawing = std::make_shared<Drawing>(printer);
     const QRectF page = pageOf(printer);
-    auto picture = std::make_unique<PagePicture>(printer);
-    std::atomic<bool> cancelled { false };
-    bool printed = false;
     // The page is drawn whole before the printer is begun: a Cancel until then leaves no page
-    // and no file.
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        QPainter drawing;
-        if (!drawing.begin(picture.get()))
+    // and no file, and is answered at once, the drawing left to end on its own.
+    QThread* worker = QThread::create([drawing, paint = job.paint, page, target = &printer] {
+        QPainter painter;
+        if (!painter.begin(&drawing->picture))
             return;
-        job.paint(drawing, page);
-        drawing.end();
-        if (cancelled)
-            return;
+        paint(painter, page);
+        painter.end();
+        {
+            const std::lock_guard lock(drawing->mutex);
+            if (drawing->cancelled)
+                return;
+            drawing->sending = true;
+        }
         QPainter out;
-        if (!out.begin(&printer))
+        if (!out.begin(target))
             return;
-        const QPicture plain; // as the replay measures a picture
-        out.scale(qreal(plain.logicalDpiX()) / printer.logicalDpiX(),
-            qreal(plain.logicalDpiY()) / printer.logicalDpiY());
-        out.drawPicture(QPointF(0, 0), *picture);
-        printed = out.end();
-    }));
-
+        // The replay scales the picture from the resolution a plain picture has.
+        const QPicture plain;
+        out.scale(qreal(plain.logicalDpiX()) / target->logicalDpiX(),
+            qreal(plain.logicalDpiY()) / target->logicalDpiY());
+        out.drawPicture(QPointF(0, 0), drawing->picture);
+        drawing->printed = out.end();
+    });
     QProgressDialog progress(
         job.progressText, QCoreApplication::translate("Runs", "Cancel"), 0, 0, job.parent);
     progress.setObjectName(QStringLiteral("printProgress"));
@@ -125,13 +140,33 @@ bool printPageAway(QPrinter& printer, const PrintJob& job)
     progress.setMinimumDuration(progressAfterMs);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
-    QObject::connect(&progress, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
+    progress.setValue(0); // starts the wait for the dialog anew, at this minimum duration
     QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        const std::lock_guard lock(drawing->mutex);
+        if (!drawing->sending) {
+            drawing->cancelled = true;
+            loop.quit();
+        }
+    });
     worker->start();
     loop.exec();
+    bool cancelled = false;
+    {
+        const std::lock_guard lock(drawing->mutex);
+        cancelled = drawing->cancelled;
+    }
+    if (cancelled) {
+        // Gone once it ends, whether it has already or not (a second deleteLater does no harm).
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        if (worker->isFinished())
+            worker->deleteLater();
+        return false;
+    }
     worker->wait();
-    return printed;
+    delete worker;
+    return drawing->printed;
 }
 
 } // namespace morvane
