@@ -265,6 +265,10 @@ private slots:
             << QStringList { "Bring 1 coin: enough in 3 of 5 meetings (60 %).",
                    "A fair coin: 26.4 %." }
             << tableWords;
+        QTest::newRow("no run reached toss 35")
+            << false << 3 << false
+            << QStringList { "No run has reached toss 35 yet", "A fair coin: 50.0 %.", "3 50.0 %" }
+            << QStringList { "Bring", "0 of 0" };
         QTest::newRow("Japanese") << true << 2 << true
                                   << QStringList { "Morvane 1：実験の記録",
                                          "2枚持っていけば、5回の会のうち4回で足りました（80%）。",
@@ -287,8 +291,9 @@ private slots:
         const auto untranslate
             = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         openForm1OnVirtualClock();
-        history_->addOpenedRuns(
-            { runShort(0), runShort(0), runShort(0), runShort(2), runShort(5) });
+        if (!lines.contains(QStringLiteral("No run has reached toss 35 yet")))
+            history_->addOpenedRuns(
+                { runShort(0), runShort(0), runShort(0), runShort(2), runShort(5) });
         if (tossed)
             QVERIFY(playFaces(QStringLiteral("表裏裏")));
         QTemporaryDir dir;

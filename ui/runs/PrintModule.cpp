@@ -134,12 +134,9 @@ bool printPageAway(QPrinter& printer, const PrintJob& job)
     });
     QProgressDialog progress(
         job.progressText, QCoreApplication::translate("Runs", "Cancel"), 0, 0, job.parent);
-    progress.setObjectName(QStringLiteral("printProgress"));
     progress.setWindowTitle(job.dialogTitle);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(progressAfterMs);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
     progress.setValue(0); // starts the wait for the dialog anew, at this minimum duration
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
@@ -152,11 +149,10 @@ bool printPageAway(QPrinter& printer, const PrintJob& job)
     });
     worker->start();
     loop.exec();
-    bool cancelled = false;
-    {
+    const bool cancelled = [&drawing] {
         const std::lock_guard lock(drawing->mutex);
-        cancelled = drawing->cancelled;
-    }
+        return drawing->cancelled;
+    }();
     if (cancelled) {
         // Gone once it ends, whether it has already or not (a second deleteLater does no harm).
         QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);

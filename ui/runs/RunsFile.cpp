@@ -264,8 +264,6 @@ public:
         progress.setWindowModality(Qt::WindowModal);
         // Many runs take long enough for certain: no wait to see whether they will.
         progress.setMinimumDuration(count >= shownAtOnceRuns ? 0 : shownAfterMs);
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
         progress.setValue(0);
 
         bool saved = false;
