@@ -312,8 +312,23 @@ private slots:
 
     // A page that takes long shows progress, and its Cancel is answered at once, while the
     // page is still being drawn: nothing is printed, an earlier PDF of the name stays as it was.
+    void cancelWhileTheDrawingLastsPrintsNothing_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("cancelText"); // the progress dialog's button
+        QTest::newRow("English") << false << QStringLiteral("Cancel");
+        QTest::newRow("Japanese") << true << QStringLiteral("キャンセル");
+    }
     void cancelWhileTheDrawingLastsPrintsNothing()
     {
+        QFETCH(bool, japanese);
+        QFETCH(QString, cancelText);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/morvane_ja.qm")));
+        if (japanese)
+            QCoreApplication::installTranslator(&translator);
+        const auto untranslate
+            = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         openForm1OnVirtualClock();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
@@ -335,9 +350,12 @@ private slots:
             ended = true;
         };
         test::ModalAnswerer answer;
+        QString shownText;
         answer.answerDialog = [&](QDialog* dialog) {
-            if (auto* cancel = dialog->findChild<QPushButton*>())
+            if (auto* cancel = dialog->findChild<QPushButton*>()) {
+                shownText = cancel->text();
                 cancel->click();
+            }
         };
         QVERIFY(!printPageAway(printer,
             { form_.get(), QStringLiteral("Print the run"), QStringLiteral("runs"), slow,
@@ -345,6 +363,7 @@ private slots:
         QVERIFY(started);
         QVERIFY(!ended);
         QCOMPARE(answer.dialogs, QStringList { QStringLiteral("QProgressDialog") });
+        QCOMPARE(shownText, cancelText);
         letEnd.release();
         QTRY_VERIFY(ended);
         QFile after(pdf);
