@@ -46,10 +46,18 @@ private:
     bool first_ = true;
 };
 
+// Often enough that a Cancel is heard at once, rarely enough to cost nothing.
+constexpr std::size_t runsPerReport = 512;
+
+bool goOn(const RunsTableProgress& progress, std::size_t done)
+{
+    return !progress || done % runsPerReport != 0 || progress(done);
+}
+
 } // namespace
 
-std::string runsTable(
-    const RunsTableWords& words, const std::vector<const Run*>& runs, const RunsTableLayout& layout)
+std::string runsTable(const RunsTableWords& words, const std::vector<const Run*>& runs,
+    const RunsTableLayout& layout, const RunsTableProgress& progress)
 {
     Writer out(layout);
     if (layout.runColumn)
@@ -63,6 +71,8 @@ std::string runsTable(
     out.endRow();
     int number = 0;
     for (const Run* run : runs) {
+        if (!goOn(progress, static_cast<std::size_t>(number)))
+            return {};
         ++number;
         const std::vector<int> balances = run->balances();
         for (std::size_t i = 0; i < balances.size(); ++i) {
@@ -75,6 +85,31 @@ std::string runsTable(
                 out.field(run->quick ? words.quickRun : words.classRun);
             out.endRow();
         }
+    }
+    return out.take();
+}
+
+std::string runsSummary(const RunsSummaryWords& words, const std::vector<const Run*>& runs,
+    const RunsTableLayout& layout, const RunsTableProgress& progress)
+{
+    Writer out(layout);
+    for (const std::string* word : { &words.run, &words.kind, &words.tosses, &words.lowest,
+             &words.coinsShort, &words.lastBalance })
+        out.field(*word);
+    out.endRow();
+    std::size_t number = 0;
+    for (const Run* run : runs) {
+        if (!goOn(progress, number))
+            return {};
+        ++number;
+        out.field(std::to_string(number));
+        out.field(run->quick ? words.quickRun : words.classRun);
+        out.field(std::to_string(run->tosses()));
+        const bool met = run->reachedMeeting();
+        out.field(met ? std::to_string(run->lowestBy(participants)) : std::string());
+        out.field(met ? std::to_string(run->coinsShort()) : std::string());
+        out.field(std::to_string(run->balanceAt(run->tosses())));
+        out.endRow();
     }
     return out.take();
 }

@@ -2,6 +2,8 @@
 
 #include "RunHistory.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,11 +35,33 @@ inline constexpr RunsTableLayout tabSeparated { '\t', false, "\n" };
 // RFC 4180's.
 inline constexpr RunsTableLayout commaSeparated { ',', true, "\r\n" };
 
+// Told how many runs are written so far, now and then; false stops the writing, and the text is
+// then empty. A long file is written away from the window, which shows how far it is.
+using RunsTableProgress = std::function<bool(std::size_t runsDone)>;
+
 // A header row, then one row per toss (run, toss, face, balance, kind) of the runs in the order
 // given.
 // A field that holds the separator, a quote or a line break is quoted, its quotes doubled, so
 // that the columns stay apart whatever the words.
 std::string runsTable(const RunsTableWords& words, const std::vector<const Run*>& runs,
-    const RunsTableLayout& layout);
+    const RunsTableLayout& layout, const RunsTableProgress& progress = {});
+
+// The header words of the file of one row per run.
+struct RunsSummaryWords {
+    std::string run;
+    std::string kind;
+    std::string tosses;
+    std::string lowest; // the lowest balance by toss 35
+    std::string coinsShort; // the coins lacked by toss 35
+    std::string lastBalance;
+    std::string classRun;
+    std::string quickRun;
+};
+
+// A header row, then one row per run: its number, kind, tosses, lowest balance by toss 35, coins
+// short by then (both empty for a run that stopped before toss 35) and the balance after its
+// last toss.
+std::string runsSummary(const RunsSummaryWords& words, const std::vector<const Run*>& runs,
+    const RunsTableLayout& layout, const RunsTableProgress& progress = {});
 
 } // namespace morvane

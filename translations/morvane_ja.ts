@@ -425,7 +425,7 @@ Options:
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation>CSVファイル (*.csv)</translation>
+        <translation type="vanished">CSVファイル (*.csv)</translation>
     </message>
     <message>
         <source>The disk is full.</source>
@@ -447,12 +447,30 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
         <source>The name is too long for this folder. Choose a shorter one (a Japanese character takes as much room as three letters).</source>
         <translation>名前が長すぎて、このフォルダには保存できません。短い名前にしてください（日本語の文字は英字3文字分の長さになります）。</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n run(s)...</source>
+        <translation>
+            <numerusform>実験%n回分を保存しています…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Runs, one row per toss (*.csv)</source>
+        <translation>実験（1回投げるごとに1行） (*.csv)</translation>
+    </message>
+    <message>
+        <source>Runs, one row per run (*.csv)</source>
+        <translation>実験（1つの実験ごとに1行） (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>RunsPage</name>
     <message>
         <source>Morvane 1: the current run</source>
-        <translation>Morvane 1：今の実験</translation>
+        <translation type="vanished">Morvane 1：今の実験</translation>
     </message>
     <message>
         <source>Print the run</source>
@@ -463,6 +481,26 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
 %1</source>
         <translation>印刷できません：
 %1</translation>
+    </message>
+    <message>
+        <source>Coins</source>
+        <translation>枚数</translation>
+    </message>
+    <message>
+        <source>These runs</source>
+        <translation>この実験</translation>
+    </message>
+    <message>
+        <source>A fair coin</source>
+        <translation>半々のコイン</translation>
+    </message>
+    <message>
+        <source>Morvane 1: the runs</source>
+        <translation>Morvane 1：実験の記録</translation>
+    </message>
+    <message>
+        <source>Preparing the page...</source>
+        <translation>ページを用意しています…</translation>
     </message>
 </context>
 <context>
@@ -565,6 +603,22 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
         <source>quick</source>
         <translation>クイック</translation>
     </message>
+    <message>
+        <source>Tosses</source>
+        <translation>投げた回数</translation>
+    </message>
+    <message>
+        <source>Lowest balance by toss 35</source>
+        <translation>35回目までの最低のおつりの枚数</translation>
+    </message>
+    <message>
+        <source>Coins short by toss 35</source>
+        <translation>35回目までに足りなかった枚数</translation>
+    </message>
+    <message>
+        <source>Balance at the end</source>
+        <translation>最後のおつりの枚数</translation>
+    </message>
 </context>
 <context>
     <name>morvane::BalanceChart</name>
@@ -621,7 +675,7 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     </message>
     <message>
         <source>Prints the current run&apos;s table and the chart on one page</source>
-        <translation>今の実験の記録表とグラフを1ページに印刷します</translation>
+        <translation type="vanished">今の実験の記録表とグラフを1ページに印刷します</translation>
     </message>
     <message>
         <source>&amp;Full screen</source>
@@ -678,6 +732,10 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>Starts a fresh lesson; the cleared runs stay among the earlier lessons</source>
         <translation>新しい授業を始めます。消した実験は以前の授業に残ります</translation>
+    </message>
+    <message>
+        <source>Prints the chart, the histogram and the coins to bring on one page</source>
+        <translation>グラフ、ヒストグラム、用意するおつりの枚数を1ページに印刷します</translation>
     </message>
 </context>
 <context>

@@ -74,4 +74,73 @@ TEST(RunsTableCsv, JapaneseHeaderAndQuotedWords)
         "実験,\"回数, 回\",\"表か\"\"裏\"\"\",おつりの数\r\n");
 }
 
+// The kind column: a run played on the table, one of the quick runs, and one opened from a file
+// that keeps the kind it was made as.
+TEST(RunsTableCsv, KindColumnSaysHowEachRunWasMade)
+{
+    RunsTableWords words { "Run", "Toss", "Face", "Balance", "Kind", "class", "quick" };
+    morvane::Run played = runOf("F");
+    morvane::Run quick = runOf("B");
+    quick.quick = true;
+    morvane::Run opened = runOf("F");
+    opened.quick = true;
+    opened.opened = true;
+    EXPECT_EQ(runsTable(words, { &played, &quick, &opened }, commaSeparated),
+        "Run,Toss,Face,Balance,Kind\r\n"
+        "1,1,表,1,class\r\n"
+        "2,1,裏,-1,quick\r\n"
+        "3,1,表,1,quick\r\n");
+}
+
+const RunsSummaryWords summaryWords { "Run", "Kind", "Tosses", "Lowest balance by toss 35",
+    "Coins short", "Balance at the end", "class", "quick" };
+
+// One row per run. A run that stopped before toss 35 has no lowest balance by then, and a run
+// whose 36th toss goes lower still is judged by toss 35: the secretary had met everyone by then.
+TEST(RunsSummaryCsv, OneRowPerRunJudgedAtToss35)
+{
+    const morvane::Run stopped = runOf("FBB");
+    // Down to -3 at toss 35 (-2 by toss 2, back and forth to toss 34, down at 35), -4 at 36.
+    std::string faces = "BB";
+    for (int i = 0; i < 16; ++i)
+        faces += "FB";
+    morvane::Run lowerAt36 = runOf(faces + "BB");
+    lowerAt36.quick = true;
+    const morvane::Run neverShort = runOf(std::string(100, 'F'));
+    EXPECT_EQ(runsSummary(summaryWords, { &stopped, &lowerAt36, &neverShort }, commaSeparated),
+        "Run,Kind,Tosses,Lowest balance by toss 35,Coins short,Balance at the end\r\n"
+        "1,class,3,,,-1\r\n"
+        "2,quick,36,-3,3,-4\r\n"
+        "3,class,100,0,0,100\r\n");
+}
+
+TEST(RunsSummaryCsv, NoRunsGiveTheHeaderAloneInTheWordsGiven)
+{
+    const RunsSummaryWords japanese { "実験", "種類", "回数", "35回目までの最低のおつりの枚数",
+        "足りない枚数, 35回目まで", "最後のおつりの枚数", "授業", "クイック" };
+    EXPECT_EQ(runsSummary(japanese, {}, commaSeparated),
+        "実験,種類,回数,35回目までの最低のおつりの枚数,\"足りない枚数, 35回目まで\","
+        "最後のおつりの枚数\r\n");
+}
+
+// The writing reports how far it is and stops, with nothing written, when told to.
+TEST(RunsSummaryCsv, StopsWhenTheProgressSaysSo)
+{
+    const morvane::Run run = runOf("F");
+    const std::vector<const morvane::Run*> runs(2000, &run);
+    std::vector<std::size_t> reported;
+    const auto stopAt1024 = [&](std::size_t done) {
+        reported.push_back(done);
+        return done < 1024;
+    };
+    EXPECT_EQ(runsSummary(summaryWords, runs, commaSeparated, stopAt1024), "");
+    EXPECT_EQ(reported, (std::vector<std::size_t> { 0, 512, 1024 }));
+    reported.clear();
+    EXPECT_EQ(runsTable(tableWords, runs, commaSeparated, stopAt1024), "");
+    EXPECT_EQ(reported, (std::vector<std::size_t> { 0, 512, 1024 }));
+    const std::string whole
+        = runsSummary(summaryWords, runs, commaSeparated, [](auto) { return true; });
+    EXPECT_EQ(whole.substr(whole.rfind("\r\n", whole.size() - 3) + 2), "2000,class,1,,,1\r\n");
+}
+
 } // namespace

@@ -4,9 +4,12 @@
 #include "runs/RunsFile.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -18,6 +21,8 @@
 #include <unistd.h>
 
 using namespace morvane;
+
+Q_DECLARE_METATYPE(morvane::RunsFileRows)
 
 namespace {
 
@@ -96,14 +101,38 @@ QStringList entries(const QString& folder)
 
 // The file of one run of 表裏.
 const QByteArray frontBack("\xEF\xBB\xBF"
-                           "Run,Number of times,Front or Back,Number of change\r\n"
-                           "1,1,表,1\r\n"
-                           "1,2,裏,0\r\n");
+                           "Run,Number of times,Front or Back,Number of change,Kind\r\n"
+                           "1,1,表,1,class\r\n"
+                           "1,2,裏,0,class\r\n");
 
 // What the user reads when a name is longer than the 255 bytes that Linux's file systems allow.
 const QString nameTooLong(
     QStringLiteral("The name is too long for this folder. Choose a shorter one (a Japanese "
                    "character takes as much room as three letters)."));
+
+// Down to -3 at toss 35 (-2 by toss 2, back and forth to toss 34, down at 35), lower at 36.
+QString lowerAtToss36()
+{
+    QString faces = QStringLiteral("裏裏");
+    for (int i = 0; i < 16; ++i)
+        faces += QStringLiteral("表裏");
+    return faces + QStringLiteral("裏裏");
+}
+
+Run quickRun(int tosses)
+{
+    Run run;
+    run.faces.assign(static_cast<std::size_t>(tosses), std::int8_t(1));
+    run.quick = true;
+    return run;
+}
+
+// Plays `faces` on the table and keeps the run with Init.
+#define KEEP_RUN(faces)                                                                            \
+    do {                                                                                           \
+        QVERIFY(playFaces(faces));                                                                 \
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);                                     \
+    } while (false)
 
 } // namespace
 
@@ -123,12 +152,143 @@ private slots:
         QVERIFY(saveRunsTo(path, *history_, form_.get()));
         QCOMPARE(readAll(path),
             QByteArray("\xEF\xBB\xBF"
-                       "Run,Number of times,Front or Back,Number of change\r\n"
-                       "1,1,表,1\r\n"
-                       "1,2,裏,0\r\n"
-                       "1,3,裏,-1\r\n"
-                       "2,1,裏,-1\r\n"
-                       "2,2,表,0\r\n"));
+                       "Run,Number of times,Front or Back,Number of change,Kind\r\n"
+                       "1,1,表,1,class\r\n"
+                       "1,2,裏,0,class\r\n"
+                       "1,3,裏,-1,class\r\n"
+                       "2,1,裏,-1,class\r\n"
+                       "2,2,表,0,class\r\n"));
+    }
+
+    // The dialog offers both files, in the window's language, and writes the one chosen. The
+    // history: a run stopped at toss 3, one whose 36th toss goes lower than toss 35 did, a quick
+    // run of 100.
+    void savesTheRowsChosenInTheDialog_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<int>("filter"); // the entry chosen in the dialog's file types
+        QTest::addColumn<QStringList>("filters"); // as the dialog lists them
+        QTest::addColumn<QByteArray>("start"); // what the file starts with
+        QTest::addColumn<QByteArray>("holds"); // and holds further on
+        const QStringList english { "Runs, one row per toss (*.csv)",
+            "Runs, one row per run (*.csv)" };
+        const QStringList japanese { "実験（1回投げるごとに1行） (*.csv)",
+            "実験（1つの実験ごとに1行） (*.csv)" };
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("per run") << false << 1 << english
+                                 << bom
+                + "Run,Kind,Tosses,Lowest balance by toss 35,Coins short by toss 35,"
+                  "Balance at the end\r\n"
+                  "1,class,3,,,-1\r\n"
+                  "2,class,36,-3,3,-4\r\n"
+                  "3,quick,100,0,0,100\r\n"
+                                 << QByteArray();
+        QTest::newRow("per run, Japanese") << true << 1 << japanese
+                                           << bom
+                + "実験,種類,投げた回数,35回目までの最低のおつりの枚数,"
+                  "35回目までに足りなかった枚数,"
+                  "最後のおつりの枚数\r\n"
+                  "1,授業,3,,,-1\r\n"
+                  "2,授業,36,-3,3,-4\r\n"
+                  "3,クイック,100,0,0,100\r\n"
+                                           << QByteArray();
+        QTest::newRow("per toss") << false << 0 << english
+                                  << bom
+                + "Run,Number of times,Front or Back,Number of change,Kind\r\n"
+                  "1,1,表,1,class\r\n"
+                                  << QByteArray("\r\n2,36,裏,-4,class\r\n3,1,表,1,quick\r\n");
+        QTest::newRow("per toss, Japanese") << true << 0 << japanese
+                                            << bom
+                + "実験,回数,表・裏,おつりの枚数,種類\r\n"
+                  "1,1,表,1,授業\r\n" << QByteArray("\r\n2,36,裏,-4,授業\r\n3,1,表,1,クイック\r\n");
+    }
+    void savesTheRowsChosenInTheDialog()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(int, filter);
+        QFETCH(QStringList, filters);
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, holds);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/morvane_ja.qm")));
+        if (japanese)
+            QCoreApplication::installTranslator(&translator);
+        const auto untranslate
+            = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        openForm1OnVirtualClock();
+        KEEP_RUN(QStringLiteral("表裏裏"));
+        KEEP_RUN(lowerAtToss36());
+        history_->addOpenedRuns({ quickRun(100) });
+        QTemporaryDir dir;
+        test::ModalAnswerer answer;
+        QStringList listed;
+        answer.answerDialog = [&](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (!edit || !types) {
+                dialog->reject();
+                return;
+            }
+            for (int i = 0; i < types->count(); ++i)
+                listed << types->itemText(i);
+            static_cast<QFileDialog*>(dialog)->setDirectory(dir.path());
+            types->setCurrentIndex(filter);
+            emit types->activated(filter);
+            edit->setText(QStringLiteral("runs.csv"));
+            dialog->accept();
+        };
+        QVERIFY(saveRuns(*history_, form_.get()));
+        QCOMPARE(listed, filters);
+        const QByteArray file = readAll(dir.filePath(QStringLiteral("runs.csv")));
+        if (holds.isEmpty())
+            QCOMPARE(file, start);
+        QVERIFY2(file.startsWith(start), file.left(300).constData());
+        QVERIFY2(file.contains(holds), file.constData());
+    }
+
+    // Cancel, in the file dialog or while a long file is made, writes nothing: an earlier file of
+    // the name chosen stays as it was, and no temporary file is left beside it.
+    void cancelWritesNothing_data()
+    {
+        QTest::addColumn<bool>("inTheFileDialog"); // or in the progress, saving to the name
+        QTest::addColumn<RunsFileRows>("rows");
+        QTest::newRow("file dialog") << true << RunsFileRows::PerToss;
+        QTest::newRow("progress, per toss") << false << RunsFileRows::PerToss;
+        QTest::newRow("progress, per run") << false << RunsFileRows::PerRun;
+    }
+    void cancelWritesNothing()
+    {
+        QFETCH(bool, inTheFileDialog);
+        QFETCH(RunsFileRows, rows);
+        openForm1OnVirtualClock();
+        // 100,000 runs take a good part of a second to write out.
+        history_->addOpenedRuns(std::vector<Run>(100000, quickRun(100)));
+        QVERIFY(playFaces(QStringLiteral("表裏")));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("runs.csv"));
+        writeFile(path, "an earlier file\n");
+        test::ModalAnswerer answer;
+        answer.answerDialog = [&](QDialog* dialog) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(dialog)) {
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    cancel->click();
+                return;
+            }
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                static_cast<QFileDialog*>(dialog)->setDirectory(dir.path());
+                edit->setText(QStringLiteral("runs.csv"));
+            }
+            dialog->reject();
+        };
+        const bool saved = inTheFileDialog ? saveRuns(*history_, form_.get())
+                                           : saveRunsTo(path, *history_, form_.get(), rows);
+        QVERIFY(!saved);
+        QCOMPARE(answer.dialogs,
+            QStringList { inTheFileDialog ? QStringLiteral("QFileDialog")
+                                          : QStringLiteral("QProgressDialog") });
+        QCOMPARE(answer.text, QString()); // no message: the user asked for it
+        QCOMPARE(readAll(path), QByteArray("an earlier file\n"));
+        QCOMPARE(entries(dir.path()), QStringList { QStringLiteral("runs.csv") });
     }
 
     void defaultNameIsADatedCsvFile()

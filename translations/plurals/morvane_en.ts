@@ -83,4 +83,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>Runs</name>
+    <message numerus="yes">
+        <source>Saving %n run(s)...</source>
+        <translation>
+            <numerusform>Saving %n run...</numerusform>
+            <numerusform>Saving %n runs...</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

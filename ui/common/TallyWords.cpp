@@ -40,4 +40,12 @@ RunsTableWords TallyWords::fileWords(const QString& run)
     return words;
 }
 
+RunsSummaryWords TallyWords::summaryWords(const QString& run)
+{
+    const RunsTableWords kinds = fileWords(run);
+    return { kinds.run, kinds.kind, tr("Tosses").toStdString(),
+        tr("Lowest balance by toss 35").toStdString(), tr("Coins short by toss 35").toStdString(),
+        tr("Balance at the end").toStdString(), kinds.classRun, kinds.quickRun };
+}
+
 } // namespace morvane

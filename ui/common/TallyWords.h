@@ -22,6 +22,8 @@ public:
     // The same with the file's kind column: its header and the words for a run played on the
     // table and one made by the quick-runs command.
     static RunsTableWords fileWords(const QString& run);
+    // The header of the file of one row per run, with the same kind words.
+    static RunsSummaryWords summaryWords(const QString& run);
 };
 
 } // namespace morvane

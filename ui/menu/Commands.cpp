@@ -75,10 +75,12 @@ const Commands::Row Commands::rows[] {
         QKeySequence::Save, Main | Runs, 1,
         [](Commands& c, QWidget* window) { saveRuns(c.history_, window); } },
     { "printRuns", QT_TRANSLATE_NOOP("morvane::Commands", "&Print..."),
-        QT_TRANSLATE_NOOP(
-            "morvane::Commands", "Prints the current run's table and the chart on one page"),
+        QT_TRANSLATE_NOOP("morvane::Commands",
+            "Prints the chart, the histogram and the coins to bring on one page"),
         QKeySequence::Print, Main | Runs, 1,
-        [](Commands& c, QWidget* window) { RunsPage::print(c.history_, window); } },
+        [](Commands& c, QWidget* window) {
+            RunsPage::print(c.history_, c.history_.tally().coinsFor(90), window);
+        } },
     { "fullScreen", QT_TRANSLATE_NOOP("morvane::Commands", "&Full screen"),
         QT_TRANSLATE_NOOP(
             "morvane::Commands", "Shows the window on the whole screen, or as before"),

@@ -9,13 +9,18 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -54,8 +59,8 @@ QString nameTooLongText()
 
 // Through a temporary file beside `path` that replaces it only once complete. `besideRefused`
 // tells that the temporary file could not even be made there (a folder that takes no new file).
-bool writeReplacing(
-    const QString& path, const QByteArray& bytes, QString& error, bool& besideRefused)
+bool writeReplacing(const QString& path, const QByteArray& bytes, QString& error,
+    bool& besideRefused, const std::atomic<bool>* cancelled = nullptr)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -67,6 +72,11 @@ bool writeReplacing(
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         error = writeFailure(file, errno);
+        file.cancelWriting();
+        return false;
+    }
+    // The last moment a Cancel can still leave the old file as it was.
+    if (cancelled && *cancelled) {
         file.cancelWriting();
         return false;
     }
@@ -177,15 +187,138 @@ private:
     QPointer<QAbstractButton> save_;
 };
 
+// writeRunsFile's, told of a Cancel up to the moment the new file replaces the old.
+bool writeWhole(const QString& path, const QByteArray& bytes, QString& error,
+    const std::atomic<bool>* cancelled)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        error = QCoreApplication::translate("Runs", "%1 is a folder.").arg(path);
+        return false;
+    }
+    if (nameTooLong(path)) {
+        error = nameTooLongText();
+        return false;
+    }
+    if (info.isSymLink() && !info.exists())
+        return replaceDanglingLink(path, bytes, error);
+    bool besideRefused = false;
+    if (writeReplacing(path, bytes, error, besideRefused, cancelled))
+        return true;
+    if (cancelled && *cancelled)
+        return false;
+    // A writable file in a folder that takes no new file is written in place; never after any
+    // other failure, since only the replacing write leaves the old file whole whatever happens.
+    return besideRefused && info.isFile() && writeInPlace(path, bytes, error);
+}
+
+// The file's text from `runs`, empty when `progress` stopped it. The table's own row headers, so
+// the file reads as the table does; the mark makes spreadsheets that otherwise guess a legacy
+// code page keep the Japanese. Only the header words are translated here, so that a worker
+// thread may call it with words looked up before.
+struct FileWords {
+    RunsTableWords perToss;
+    RunsSummaryWords perRun;
+
+    static FileWords now()
+    {
+        const QString run = QCoreApplication::translate("Runs", "Run");
+        return { TallyWords::fileWords(run), TallyWords::summaryWords(run) };
+    }
+};
+
+QByteArray fileBytes(const FileWords& words, const std::vector<const Run*>& runs, RunsFileRows rows,
+    const RunsTableProgress& progress)
+{
+    const std::string text = rows == RunsFileRows::PerRun
+        ? runsSummary(words.perRun, runs, commaSeparated, progress)
+        : runsTable(words.perToss, runs, commaSeparated, progress);
+    if (text.empty())
+        return {};
+    return "\xEF\xBB\xBF" + QByteArray::fromStdString(text);
+}
+
+// Makes and writes the file on a worker thread, this one answering the window meanwhile. A fresh
+// thread for each save: it starts with this thread's rights, so that it writes what this one may.
+class BackgroundSave {
+public:
+    BackgroundSave(const QString& path, const RunHistory& history, RunsFileRows rows)
+        : path_(path)
+        , words_(FileWords::now())
+        , rows_(rows)
+    {
+        // A copy, so that the lesson goes on while the file is made.
+        for (const Run* run : history.allRuns())
+            runs_.push_back(*run);
+    }
+
+    // False with `cancelled` set when the user cancelled, with `error` when it failed.
+    bool run(QWidget* parent, bool& cancelled, QString& error)
+    {
+        const auto count = static_cast<int>(runs_.size());
+        QProgressDialog progress(
+            QCoreApplication::translate("Runs", "Saving %n run(s)...", nullptr, count),
+            QCoreApplication::translate("Runs", "Cancel"), 0, count, parent);
+        progress.setObjectName(QStringLiteral("saveProgress"));
+        progress.setWindowTitle(QCoreApplication::translate("Runs", "Save the runs"));
+        progress.setWindowModality(Qt::WindowModal);
+        // Many runs take long enough for certain: no wait to see whether they will.
+        progress.setMinimumDuration(count >= shownAtOnceRuns ? 0 : shownAfterMs);
+        progress.setValue(0);
+
+        bool saved = false;
+        std::unique_ptr<QThread> worker(QThread::create([&] { saved = work(error); }));
+        QEventLoop loop;
+        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &progress,
+            [&] { progress.setValue(static_cast<int>(done_.load())); });
+        poll.start(pollMs);
+        // Told no more, the dialog stays closed while the worker stops.
+        QObject::connect(&progress, &QProgressDialog::canceled, [this, &poll] {
+            cancelled_ = true;
+            poll.stop();
+        });
+        worker->start();
+        loop.exec();
+        worker->wait();
+        cancelled = cancelled_ && !saved;
+        return saved;
+    }
+
+private:
+    static constexpr int shownAfterMs = 300;
+    static constexpr int shownAtOnceRuns = 20000;
+    static constexpr int pollMs = 50;
+
+    bool work(QString& error)
+    {
+        std::vector<const Run*> runs;
+        runs.reserve(runs_.size());
+        for (const Run& run : runs_)
+            runs.push_back(&run);
+        const QByteArray bytes = fileBytes(words_, runs, rows_, [this](std::size_t done) {
+            done_ = done;
+            return !cancelled_;
+        });
+        if (bytes.isEmpty() || cancelled_)
+            return false;
+        return writeWhole(path_, bytes, error, &cancelled_);
+    }
+
+    QString path_;
+    FileWords words_;
+    RunsFileRows rows_;
+    std::vector<Run> runs_;
+    std::atomic<std::size_t> done_ { 0 };
+    std::atomic<bool> cancelled_ { false };
+};
+
 } // namespace
 
-QByteArray runsFileBytes(const RunHistory& history)
+QByteArray runsFileBytes(const RunHistory& history, RunsFileRows rows)
 {
-    // The table's own row headers, so the file reads as the table does; the mark makes
-    // spreadsheets that otherwise guess a legacy code page keep the Japanese.
-    const RunsTableWords words = TallyWords::tableWords(QCoreApplication::translate("Runs", "Run"));
-    return "\xEF\xBB\xBF"
-        + QByteArray::fromStdString(runsTable(words, history.allRuns(), commaSeparated));
+    return fileBytes(FileWords::now(), history.allRuns(), rows, {});
 }
 
 QString defaultRunsFilePath()
@@ -201,30 +334,17 @@ QString defaultRunsFilePath()
 
 bool writeRunsFile(const QString& path, const QByteArray& bytes, QString& error)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        error = QCoreApplication::translate("Runs", "%1 is a folder.").arg(path);
-        return false;
-    }
-    if (nameTooLong(path)) {
-        error = nameTooLongText();
-        return false;
-    }
-    if (info.isSymLink() && !info.exists())
-        return replaceDanglingLink(path, bytes, error);
-    bool besideRefused = false;
-    if (writeReplacing(path, bytes, error, besideRefused))
-        return true;
-    // A writable file in a folder that takes no new file is written in place; never after any
-    // other failure, since only the replacing write leaves the old file whole whatever happens.
-    return besideRefused && info.isFile() && writeInPlace(path, bytes, error);
+    return writeWhole(path, bytes, error, nullptr);
 }
 
-bool saveRunsTo(const QString& path, const RunHistory& history, QWidget* parent)
+bool saveRunsTo(const QString& path, const RunHistory& history, QWidget* parent, RunsFileRows rows)
 {
     QString error;
-    if (writeRunsFile(path, runsFileBytes(history), error))
+    bool cancelled = false;
+    if (BackgroundSave(path, history, rows).run(parent, cancelled, error))
         return true;
+    if (cancelled)
+        return false;
     QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("Runs", "Save the runs"),
         QCoreApplication::translate("Runs", "The runs could not be saved to %1:\n%2")
             .arg(QDir::toNativeSeparators(path), error),
@@ -236,12 +356,16 @@ bool saveRunsTo(const QString& path, const RunHistory& history, QWidget* parent)
 
 bool saveRuns(const RunHistory& history, QWidget* parent)
 {
-    RunsFileDialog dialog(parent, QCoreApplication::translate("Runs", "Save the runs"),
-        defaultRunsFilePath(), QCoreApplication::translate("Runs", "CSV files (*.csv)"));
+    const QString perToss = QCoreApplication::translate("Runs", "Runs, one row per toss (*.csv)");
+    const QString perRun = QCoreApplication::translate("Runs", "Runs, one row per run (*.csv)");
+    RunsFileDialog dialog(
+        parent, QCoreApplication::translate("Runs", "Save the runs"), defaultRunsFilePath());
+    dialog.setNameFilters({ perToss, perRun });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    return saveRunsTo(dialog.selectedFiles().constFirst(), history, parent);
+    return saveRunsTo(dialog.selectedFiles().constFirst(), history, parent,
+        dialog.selectedNameFilter() == perRun ? RunsFileRows::PerRun : RunsFileRows::PerToss);
 }
 
 } // namespace morvane
