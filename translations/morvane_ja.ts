@@ -424,10 +424,6 @@ Options:
 %2</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation type="vanished">CSVファイル (*.csv)</translation>
-    </message>
-    <message>
         <source>The disk is full.</source>
         <translation>ディスクがいっぱいです。</translation>
     </message>
@@ -468,10 +464,6 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
 </context>
 <context>
     <name>RunsPage</name>
-    <message>
-        <source>Morvane 1: the current run</source>
-        <translation type="vanished">Morvane 1：今の実験</translation>
-    </message>
     <message>
         <source>Print the run</source>
         <translation>実験を印刷</translation>
@@ -672,10 +664,6 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>&amp;Print...</source>
         <translation>印刷(&amp;P)...</translation>
-    </message>
-    <message>
-        <source>Prints the current run&apos;s table and the chart on one page</source>
-        <translation type="vanished">今の実験の記録表とグラフを1ページに印刷します</translation>
     </message>
     <message>
         <source>&amp;Full screen</source>
