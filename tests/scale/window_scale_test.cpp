@@ -216,7 +216,10 @@ void WindowScaleTest::checkForm1Pixels(const ExpectedFit& fit, const QImage& sho
         { "coin yellow right of 表", { 456 + 26.5, 528 + 18.5 }, Qt::yellow },
         { "coin ground grey", { 456 + 1, 528 + 1 }, QColor(192, 192, 192) },
         { "Line1 black", { 300, 24.5 }, Qt::black },
-        { "window face beside the coin", { 600, 540 }, shot.pixelColor(0, shot.height() - 1) },
+        // Either side of the runs button (528..671 x 528..560), which the design left empty.
+        { "window face beside the coin", { 508, 540 }, shot.pixelColor(0, shot.height() - 1) },
+        { "window face right of the runs button", { 686, 540 },
+            shot.pixelColor(0, shot.height() - 1) },
     };
     for (const Sample& sample : samples) {
         const QPoint p = fit.pixel(sample.designed);
