@@ -7,6 +7,7 @@
 #include "main/Form1.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -93,6 +94,14 @@ private slots:
     void cleanupTestCase();
 
 private:
+    static QWidget* shownWindow(const char* name)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String(name) && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
     void checkForm1Pixels(const ExpectedFit& fit, const QImage& shot);
     void checkGrid(const ExpectedFit& fit, const QImage& shot);
     void checkCaptionsFit();
@@ -187,6 +196,22 @@ void WindowScaleTest::form1Sizes()
     const auto* title = form_->findChild<QLabel*>("Label1");
     QVERIFY(std::abs(title->width() - 409 * fit.scale) <= 1.5);
     QVERIFY(std::abs(title->x() - fit.at({ 112, 0 }).x()) <= 1.5);
+
+    // The runs button, 528..671 x 528..560 as laid out, moves and grows with the design, its
+    // caption as large as AutoStart's beside it.
+    const QRect runs = button("runsButton")->geometry();
+    const QPointF runsAt = fit.at({ 528, 528 });
+    QVERIFY2(std::abs(runs.x() - runsAt.x()) <= 1.5 && std::abs(runs.y() - runsAt.y()) <= 1.5
+            && std::abs(runs.width() - 144 * fit.scale) <= 1.5
+            && std::abs(runs.height() - 33 * fit.scale) <= 1.5,
+        qPrintable(QStringLiteral("runs button at %1,%2 %3x%4")
+                       .arg(runs.x())
+                       .arg(runs.y())
+                       .arg(runs.width())
+                       .arg(runs.height())));
+    QCOMPARE(QFontInfo(button("runsButton")->font()).pixelSize(),
+        QFontInfo(button("Command4")->font()).pixelSize());
+    QVERIFY(std::abs(QFontInfo(button("runsButton")->font()).pixelSize() - 16 * fit.scale) <= 1.5);
 
     checkCaptionsFit();
     if (QTest::currentTestFailed())
@@ -352,6 +377,12 @@ void WindowScaleTest::clicksHitScaledButtons()
     QTRY_VERIFY(button("Command4")->isEnabled());
     QVERIFY(button("Command6")->isEnabled());
     QVERIFY(!timers_->isEnabled(Timer::Timer1));
+    // The runs button's middle, 600,544 as laid out, opens the runs window.
+    QTest::mouseClick(window, Qt::LeftButton, {}, fit.at({ 600, 544 }).toPoint());
+    QWidget* runsWindow = nullptr;
+    QTRY_VERIFY((runsWindow = shownWindow("RunsWindow")));
+    runsWindow->close();
+    QVERIFY(showWindow(*form_));
     if (form_->isFullScreen()) {
         QTest::keyClick(form_.get(), Qt::Key_F11);
         QTRY_VERIFY(!form_->isFullScreen());
