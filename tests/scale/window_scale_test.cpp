@@ -89,6 +89,8 @@ private slots:
     void clicksHitScaledButtons();
     void focusRingGrowsWithTheWindow_data();
     void focusRingGrowsWithTheWindow();
+    void menuGrowsWithTheWindow_data();
+    void menuGrowsWithTheWindow();
     void form2Sizes_data();
     void form2Sizes();
     void cleanupTestCase();
@@ -113,6 +115,7 @@ private:
     QRect helpCharacterAtDesign_; // in the window's coordinates
     QList<qreal> helpCondensingAtDesign_;
     int ringAtDesign_ = 0; // columns of the focus ring at the designed size
+    int menuHeightAtDesign_ = 0;
 };
 
 void WindowScaleTest::initTestCase()
@@ -446,6 +449,41 @@ void WindowScaleTest::focusRingGrowsWithTheWindow()
         return;
     }
     QCOMPARE(width, ringAtDesign_ - 1 + ring);
+}
+
+void WindowScaleTest::menuGrowsWithTheWindow_data()
+{
+    addSizeRows();
+    QTest::addRow("designed") << Sizing::Resize << form1Design;
+    QTest::addRow("full screen") << Sizing::FullScreenKey << QSize();
+}
+
+// The context menu reads on a projector as the table does: its text is the window's 11.25 pt
+// (15 px) times the window's scale, and the menu grows with it.
+void WindowScaleTest::menuGrowsWithTheWindow()
+{
+    QFETCH(Sizing, how);
+    QFETCH(QSize, size);
+    QVERIFY(bringTo(form_.get(), how, size));
+    const ExpectedFit fit(form_->size(), form1Design);
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, fit.at({ 300, 300 }).toPoint());
+    QWidget* menu = nullptr;
+    QTRY_VERIFY((menu = shownWindow("commandsMenu")));
+    const int pixels = QFontInfo(menu->font()).pixelSize();
+    qInfo("scale %.4f: menu text %d px, menu %dx%d", fit.scale, pixels, menu->width(),
+        menu->height());
+    QVERIFY2(std::abs(pixels - 15 * fit.scale) <= 1, qPrintable(QString::number(pixels)));
+    if (fit.scale == 1.0)
+        menuHeightAtDesign_ = menu->height();
+    QVERIFY(menuHeightAtDesign_ > 0);
+    // Its margins and separators stay as they are: at 1.77 times it is over 1.4 times as tall.
+    if (fit.scale > 1.7)
+        QVERIFY(menu->height() > menuHeightAtDesign_ * 1.4);
+    menu->close();
+    if (form_->isFullScreen()) {
+        QTest::keyClick(form_.get(), Qt::Key_F11);
+        QTRY_VERIFY(!form_->isFullScreen());
+    }
 }
 
 void WindowScaleTest::form2Sizes_data()
