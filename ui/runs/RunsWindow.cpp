@@ -6,10 +6,14 @@
 #include "runs/LowestHistogram.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
+#include <xcb/xcb.h>
 
 namespace morvane {
 
@@ -88,6 +92,39 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
     // Down as well as up: on a small screen the window opens below its designed size.
     new ScaleToFit(this, designedSize, leastScale);
     findChild<QPushButton*>(QString::fromLatin1(buttons[0].name))->setFocus();
+}
+
+bool RunsWindow::event(QEvent* event)
+{
+    // The native window exists by the first Show, which comes before it is mapped.
+    if (event->type() == QEvent::Show && !ownerKept_ && parentWidget()
+        && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        ownerKept_ = true;
+        // Queued: Qt tells of the change before it maps the window, and clears the owner then.
+        connect(
+            windowHandle(), &QWindow::visibleChanged, this,
+            [this](bool visible) {
+                if (visible)
+                    nameOwner();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
+}
+
+void RunsWindow::nameOwner()
+{
+    // On X11 Qt names a window's owner (WM_TRANSIENT_FOR) for dialogs and tools only, and
+    // clears it whenever it maps any other window; named again once mapped, the owner is what
+    // the window manager keeps this window above, as it keeps a dialog above its owner.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return;
+    const auto owner = static_cast<xcb_window_t>(parentWidget()->window()->winId());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+        static_cast<xcb_window_t>(winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+        &owner);
+    xcb_flush(x11->connection());
 }
 
 void RunsWindow::useActions(const QList<QAction*>& actions)

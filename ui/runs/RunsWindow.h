@@ -42,11 +42,17 @@ public:
 
     static constexpr QSize designedSize { 960, 650 };
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void nameOwner();
+
     BalanceChart* chart_;
     LowestHistogram* histogram_;
     QWidget* answer_;
     QLabel* notice_;
+    bool ownerKept_ = false;
 };
 
 } // namespace morvane
