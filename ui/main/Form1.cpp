@@ -152,8 +152,7 @@ void Form1::buildRunsButton()
     runsButton_->setAutoDefault(false);
     runsButton_->setAccessibleName(translated(runsButtonDesign.text));
     runsButton_->setAccessibleDescription(translated(runsButtonDescription));
-    // After the designed buttons, so that their order stays as it was.
-    setTabOrder(command(form1::tabOrder.back()), runsButton_);
+    // Made after the designed buttons, it comes after them in the tab order, which stays theirs.
 }
 
 void Form1::rescaled(qreal scale)
