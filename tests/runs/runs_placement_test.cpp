@@ -10,7 +10,8 @@
 using namespace morvane;
 using namespace morvane::test;
 
-// Runs on two offscreen screens side by side, 1024 x 768 and 1920 x 1080 (two-sizes.json). The
+// Runs on three offscreen screens side by side, 1024 x 768, 1920 x 1080 and 800 x 600
+// (three-sizes.json). The
 // offscreen platform draws no frames, so a window's frame is its client area here; the frames of
 // a real window manager are in commands_wm_test.
 
@@ -31,7 +32,7 @@ class RunsPlacementTest : public QObject, protected ShownForm1 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QCOMPARE(QGuiApplication::screens().size(), 2); }
+    void initTestCase() { QCOMPARE(QGuiApplication::screens().size(), 3); }
     void cleanup() { closeForm1(); }
 
     void opensBesideTheMainWindow_data()
@@ -131,6 +132,23 @@ private slots:
         QCOMPARE(window->frameGeometry(), QRect(1024 + 477, 212, 964, 654));
         QCOMPARE(window->minimumSize(), QSize(960, 650));
         QCOMPARE(form_->frameGeometry(), wide->availableGeometry());
+    }
+
+    // On 800 x 600 a runs window beside the main window would be under a quarter of its size,
+    // too small to read: it opens at its designed size, and the main window stays where it is.
+    void tooSmallForBoth()
+    {
+        QScreen* tiny = screenNamed(QStringLiteral("tiny"));
+        const QPoint mainAt = tiny->geometry().topLeft() + QPoint(50, 0);
+        QVERIFY(tryOpenForm1(Timers::Virtual, Shown::Active, showDeadlineMs,
+            [&](Form1& form) { form.move(mainAt); }));
+        QTRY_COMPARE(form_->screen(), tiny);
+        RunsWindow* window = openRunsWindow();
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(960, 650));
+        QCOMPARE(window->minimumSize(), QSize(960, 650));
+        QCOMPARE(window->chart()->geometry(), QRect(10, 10, 940, 310));
+        QCOMPARE(form_->pos(), mainAt);
     }
 
     // It belongs to the main window, which the window manager keeps it above.
