@@ -10,7 +10,7 @@
 using namespace morvane;
 using namespace morvane::test;
 
-// Runs on three offscreen screens side by side, 1024 x 768, 1920 x 1080 and 800 x 600
+// Runs on three offscreen screens side by side, 1920 x 1080, 1024 x 768 and 800 x 600
 // (three-sizes.json). The
 // offscreen platform draws no frames, so a window's frame is its client area here; the frames of
 // a real window manager are in commands_wm_test.
@@ -127,9 +127,9 @@ private slots:
         QTRY_COMPARE(form_->frameGeometry(), wide->availableGeometry());
         RunsWindow* window = openRunsWindow();
         QVERIFY(window && QTest::qWaitForWindowExposed(window));
-        // Its frame's middle is the screen's, as QRect::center rounds it: (1024 + 2943) / 2 - 964 /
-        // 2 = 1501, 1079 / 2 - 654 / 2 = 212.
-        QCOMPARE(window->frameGeometry(), QRect(1024 + 477, 212, 964, 654));
+        // Its frame's middle is the screen's, as QRect::center rounds it: 1919 / 2 - 964 / 2 = 477,
+        // 1079 / 2 - 654 / 2 = 212.
+        QCOMPARE(window->frameGeometry(), QRect(477, 212, 964, 654));
         QCOMPARE(window->minimumSize(), QSize(960, 650));
         QCOMPARE(form_->frameGeometry(), wide->availableGeometry());
     }

@@ -181,7 +181,7 @@ void RunsWindow::placeBeside(QWidget& main)
     // Down to the screen's bottom edge at most, and never above its top.
     at.setY(
         std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height() - frame.height())));
-    setMinimumSize(size.boundedTo(designedSize));
+    setMinimumSize(size);
     resize(size);
     move(at);
 }
