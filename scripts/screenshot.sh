@@ -5,6 +5,10 @@
 # designed size and filling a 1920 x 1080 screen as maximised (screenshot-help-1x.png,
 # screenshot-help-1920x1080.png); and in each language the runs window with two runs and after
 # 100 quick runs at its designed size, as maximised and in full screen (screenshot-runs*.png).
+# Then, on a 1024 x 768 screen, the main window with its runs button in each language
+# (screenshot-main-button.png, screenshot-main-button-ja.png) and both windows once the button
+# has opened the runs window beside the main window (screenshot-runs-beside-1024.png); those
+# alone with MORVANE_SHOT_LANG=button.
 # Every step waits for what the screen shows, not for a fixed time.
 # Usage: scripts/screenshot.sh [output folder, default docs/]
 # Needs: xvfb xauth openbox xdotool x11-utils imagemagick
@@ -19,6 +23,12 @@ if [[ -z ${MORVANE_SHOT_LANG:-} ]]; then
     MORVANE_SHOT_LANG=C.UTF-8 MORVANE_SHOT_SUFFIX="" "$0" "$out"
     MORVANE_SHOT_LANG=ja_JP.UTF-8 MORVANE_SHOT_SUFFIX=-ja "$0" "$out"
     MORVANE_SHOT_LANG=help "$0" "$out"
+    MORVANE_SHOT_LANG=button "$0" "$out"
+    exit
+fi
+if [[ $MORVANE_SHOT_LANG == button ]]; then
+    MORVANE_SHOT_LANG=button-C.UTF-8 MORVANE_SHOT_SUFFIX="" "$0" "$out"
+    MORVANE_SHOT_LANG=button-ja_JP.UTF-8 MORVANE_SHOT_SUFFIX=-ja "$0" "$out"
     exit
 fi
 # shellcheck source=lib/xsession.sh
@@ -56,6 +66,52 @@ if [[ $MORVANE_SHOT_LANG == help ]]; then
     convert "$XSESSION_DIR/b.png" -crop $((width + left + right))x$((height + top + bottom))+$((hx - left))+$((hy - top)) \
         +repage "$out/screenshot-help-1920x1080.png"
     echo "wrote $out/screenshot-help-1x.png and $out/screenshot-help-1920x1080.png"
+    exit
+fi
+# shellcheck disable=SC2317 # the functions are called through xsession_wait
+if [[ $MORVANE_SHOT_LANG == button-* ]]; then
+    suffix=${MORVANE_SHOT_SUFFIX:-}
+    xsession_start --wm --size 1024x768x24
+    cd "$app_dir"
+    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="${MORVANE_SHOT_LANG#button-}" ./morvane \
+        2>"$XSESSION_DIR/program.log" &
+    xsession_track $!
+    named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+    xsession_wait 60 "the main window" named '^Morvane 1 ' || exit 1
+    main=$(named '^Morvane 1 ')
+    framed() { xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+    xsession_wait 60 "the main window's frame" framed "$main" || exit 1
+    settled() {
+        import -window root "$XSESSION_DIR/a.png"
+        sleep 0.2
+        import -window root "$XSESSION_DIR/b.png"
+        [[ $(compare -metric AE "$XSESSION_DIR/a.png" "$XSESSION_DIR/b.png" null: 2>&1) == 0 ]]
+    }
+    # A window with its frame, cut from the last settled picture of the screen.
+    cut_window() { # window, picture
+        local left right top bottom x y w h
+        read -r left right top bottom < <(xprop -id "$1" -notype _NET_FRAME_EXTENTS |
+            sed 's/.*= //; s/,//g')
+        read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 }
+            /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+            END { print x, y, w, h }')
+        convert "$XSESSION_DIR/b.png" -crop $((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top)) \
+            +repage "$2"
+    }
+    xdotool mousemove 1023 767
+    xsession_wait 60 "the screen to settle" settled || exit 1
+    cut_window "$main" "$out/screenshot-main-button$suffix.png"
+    echo "wrote $out/screenshot-main-button$suffix.png"
+    [[ -z $suffix ]] || exit 0
+    # The runs button's middle, 600, 544 in the main window as laid out.
+    runs_window() { xdotool search --onlyvisible --name '^Morvane 1' 2>/dev/null | grep -vx "$main" | head -n 1; }
+    click_runs() { xdotool mousemove --window "$main" 600 544 click 1 mousemove 1023 767; }
+    xsession_act_until 60 "the runs window" click_runs runs_window || exit 1
+    runs=$(runs_window)
+    xsession_wait 60 "the runs window's frame" framed "$runs" || exit 1
+    xsession_wait 60 "the screen to settle" settled || exit 1
+    cp "$XSESSION_DIR/b.png" "$out/screenshot-runs-beside-1024.png"
+    echo "wrote $out/screenshot-runs-beside-1024.png"
     exit
 fi
 suffix=${MORVANE_SHOT_SUFFIX:-}

@@ -280,6 +280,14 @@ Options:
         <source>Number of times </source>
         <translation>回数</translation>
     </message>
+    <message>
+        <source>Runs and chart</source>
+        <translation>記録とグラフ</translation>
+    </message>
+    <message>
+        <source>Opens the chart and the histogram of the runs</source>
+        <translation>実験のグラフとヒストグラムを開きます</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>

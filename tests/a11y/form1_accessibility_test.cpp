@@ -8,6 +8,8 @@
 #include "help/HelpText.h"
 #include "main/Form1.h"
 #include "main/TallyTable.h"
+#include "menu/Commands.h"
+#include "runs/RunsWindow.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -120,6 +122,8 @@ private slots:
         row("AutoStart button", "Command4", button, "AutoStart",
             "Tosses the coin every 750 ms until toss 100 or AutoStop");
         row("AutoStop button", "Command5", button, "AutoStop", "Pauses the run");
+        row("runs button", "runsButton", button, "Runs and chart",
+            "Opens the chart and the histogram of the runs");
         row("title keeps its caption", "Label1", QAccessible::StaticText, "Morvane (part 1)");
         row("row header keeps its caption", "Label4", QAccessible::StaticText, "Front or Back");
         row("number cell says its toss", "Lab(7)", QAccessible::StaticText, "toss 7");
@@ -139,6 +143,28 @@ private slots:
         QTEST(int(control->role()), "role");
         QTEST(control->text(QAccessible::Name), "name");
         QTEST(control->text(QAccessible::Description), "description");
+    }
+
+    // The designed controls in their order, then the runs button last; a runs window, which
+    // belongs to the main window, is a window of its own and no part of the main window's tree.
+    void runsButtonIsReadLast()
+    {
+        const QStringList designed { "Label1", "Line1", "TallyTable", "coin(1)", "coin(2)",
+            "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "runsButton" };
+        const auto children = [this] {
+            QStringList names;
+            QAccessibleInterface* window = iface(form_.get());
+            for (int i = 0; i < window->childCount(); ++i) {
+                QObject* object = window->child(i)->object();
+                names << (qobject_cast<TallyTable*>(object) ? QStringLiteral("TallyTable")
+                                                            : object->objectName());
+            }
+            return names;
+        };
+        QCOMPARE(children(), designed);
+        QTest::mouseClick(button("runsButton"), Qt::LeftButton);
+        QTRY_VERIFY(commands_->runsWindow() && commands_->runsWindow()->isVisible());
+        QCOMPARE(children(), designed);
     }
 
     // The headers and cells are no widgets: each must still be found where a label of its own

@@ -3,6 +3,8 @@
 #include "WidgetTestMain.h"
 #include "help/Form2.h"
 #include "main/Form1.h"
+#include "menu/Commands.h"
+#include "runs/RunsWindow.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -51,7 +53,11 @@ private slots:
         press();
         QVERIFY(!button("Command4")->isEnabled());
         QCOMPARE(focused(), QStringLiteral("Form1/Command5"));
-        tab(); // AutoStop is the only button a run leaves enabled
+        // AutoStop is the only designed button a run leaves enabled; the runs button, last in
+        // the tab order, stays enabled so that the chart can be opened during a run.
+        tab();
+        QCOMPARE(focused(), QStringLiteral("Form1/runsButton"));
+        tab();
         QCOMPARE(focused(), QStringLiteral("Form1/Command5"));
 
         press();
@@ -72,6 +78,39 @@ private slots:
         QCOMPARE(focused(), QStringLiteral("Form1/Command6"));
     }
 
+    // The designed order, then the runs button, then round again; Shift+Tab walks it back.
+    void tabOrderEndsWithTheRunsButton()
+    {
+        for (Button b : { Button::Command2, Button::Command3, Button::Command4, Button::Command5,
+                 Button::Command6 })
+            form_->setButtonEnabled(b, true);
+        button("Command4")->setFocus();
+        const QStringList forward { "Form1/Command4", "Form1/Command3", "Form1/Command2",
+            "Form1/Command5", "Form1/Command6", "Form1/runsButton", "Form1/Command4" };
+        QStringList seen { focused() };
+        for (int i = 1; i < forward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << focused();
+        }
+        QCOMPARE(seen, forward);
+        QStringList back { focused() };
+        for (int i = 1; i < forward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << focused();
+        }
+        QStringList reversed(forward.rbegin(), forward.rend());
+        QCOMPARE(back, reversed);
+    }
+
+    // Space on the runs button opens the runs window, as a click does.
+    void runsButtonByKeys()
+    {
+        QPushButton* runs = button("runsButton");
+        runs->setFocus();
+        QTest::keyClick(runs, Qt::Key_Space);
+        QTRY_VERIFY(runsWindowShown());
+    }
+
     // The last toss disables AutoStop under the focus; Exit, enabled just before, must take it.
     void focusSurvivesTheEndOfARun()
     {
@@ -85,6 +124,12 @@ private slots:
         form_->setButtonEnabled(Button::Command4, false);
         form_->setButtonEnabled(Button::Command5, false);
         QCOMPARE(focused(), QStringLiteral("Form1/Command3"));
+    }
+
+private:
+    bool runsWindowShown() const
+    {
+        return commands_->runsWindow() && commands_->runsWindow()->isVisible();
     }
 };
 

@@ -1,8 +1,8 @@
 """Reads the running program through AT-SPI, the way a screen reader on the desktop does.
 
 Finds the application by name, checks the names of its controls, presses AutoStart and AutoStop
-through their actions, waits for the first toss to be read in its cells, opens the help window
-and reads its text. Prints one line for each check; exits 1 at the first that fails, or as soon
+through their actions, waits for the first toss to be read in its cells, opens the runs window
+by its button, opens the help window and reads its text. Prints one line for each check; exits 1 at the first that fails, or as soon
 as the program, if its process id is given, has ended.
 Usage: read_tree.py APPLICATION-NAME [PID]
 """
@@ -91,6 +91,7 @@ def main():
         ("Help", "Opens the help window"),
         ("AutoStart", "Tosses the coin every 750 ms until toss 100 or AutoStop"),
         ("AutoStop", "Pauses the run"),
+        ("Runs and chart", "Opens the chart and the histogram of the runs"),
     ]:
         button = named(main_window, "push button", caption)
         check("button '%s' described '%s'" % (caption, description),
@@ -103,6 +104,10 @@ def main():
         ("label", "toss 100 balance: empty"),
     ]:
         check("%s '%s'" % (role, name), named(main_window, role, name) is not None)
+    last = main_window[main_window.childCount - 1]
+    check("the runs button read last",
+          last is not None and last.getRoleName() == "push button"
+          and last.name == "Runs and chart")
     front = named(main_window, "image", "coin: front (表)")
     back = named(main_window, "image", "coin: back (裏)")
     check("front coin shown, back coin hidden",
@@ -116,6 +121,12 @@ def main():
     print("ok after one toss: '" + face.name + "' (" + face.description + ")")
     balance = "toss 1 balance: " + ("1" if face.name.endswith("表") else "-1")
     check("label '%s'" % balance, named(main_window, "label", balance) is not None)
+
+    press(main_window, "Runs and chart")
+    runs_title = "Morvane 1＿Runs"
+    until("the runs window", lambda: named(app, "filler", runs_title)
+          or named(app, "frame", runs_title))
+    print("ok runs window opened by its button")
 
     press(main_window, "Help")
     help_title = "Morvane 1＿Help（Problem and Opperation method）"

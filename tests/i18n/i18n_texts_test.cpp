@@ -97,6 +97,7 @@ private slots:
     void japaneseHelpLinesFitTheCanvas();
     void captionsFitTheirControls_data();
     void captionsFitTheirControls();
+    void runsButtonSpeaksTheLanguage();
     void qtsOwnTextsFollowTheProgram();
     void helpTranslationWithOtherLineCountKeepsTheLayout();
     void everyCharacterDrawnIsInTheDesignFace();
@@ -178,6 +179,7 @@ void I18nTextsTest::texts_data()
     row("AutoStop button", text, "Form1", "Command5", "AutoStop");
     row("AutoStart button", text, "Form1", "Command4", "AutoStart");
     row("hidden toss button keeps its caption", text, "Form1", "Command1", "コイン止まる");
+    row("runs button", text, "Form1", "runsButton", "Runs and chart");
     row("help window caption", caption, "Form2", "",
         "Morvane 1＿Help（Problem and Opperation method）");
     row("Close button", text, "Form2", "Command1", "Close");
@@ -191,6 +193,9 @@ void I18nTextsTest::texts_data()
         "Tosses the coin every 750 ms until toss 100 or AutoStop");
     row("AutoStop button's description", description, "Form1", "Command5", "Pauses the run");
     row("Help button's description", description, "Form1", "Command6", "Opens the help window");
+    row("runs button is read", name, "Form1", "runsButton", "Runs and chart");
+    row("runs button's description", description, "Form1", "runsButton",
+        "Opens the chart and the histogram of the runs");
     row("title strip is read", name, "Form1", "Label1", "Morvane (part 1)");
     row("face header is read", name, "Form1", "Label4", "Front or Back");
     row("front coin", name, "Form1", "coin(1)", "coin: front (表)");
@@ -380,7 +385,7 @@ void I18nTextsTest::captionsFitTheirControls_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("object");
     for (const char* name : { "Label1", "Label2", "Label8", "Label4", "Label12", "Command2",
-             "Command3", "Command4", "Command5", "Command6" })
+             "Command3", "Command4", "Command5", "Command6", "runsButton" })
         QTest::addRow("%s", name) << QStringLiteral("Form1") << QString::fromLatin1(name);
     QTest::addRow("Close") << QStringLiteral("Form2") << QStringLiteral("Command1");
 }
@@ -405,6 +410,21 @@ void I18nTextsTest::captionsFitTheirControls()
     QVERIFY2(width <= room, qPrintable(figures));
     if (expectJapanese())
         QVERIFY2(font.stretch() == 0 || font.stretch() >= 90, qPrintable(figures));
+}
+
+// The words on the runs button, to the character, read as they are shown.
+void I18nTextsTest::runsButtonSpeaksTheLanguage()
+{
+    QWidget* runs = find(QStringLiteral("Form1"), QStringLiteral("runsButton"));
+    QVERIFY(runs);
+    const QString shown
+        = expectJapanese() ? QStringLiteral("記録とグラフ") : QStringLiteral("Runs and chart");
+    QCOMPARE(runs->property("text").toString(), shown);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(runs);
+    QCOMPARE(spoken->text(QAccessible::Name), shown);
+    QCOMPARE(spoken->text(QAccessible::Description),
+        expectJapanese() ? QStringLiteral("実験のグラフとヒストグラムを開きます")
+                         : QStringLiteral("Opens the chart and the histogram of the runs"));
 }
 
 // The Exit box's button is Qt's; a Japanese program with Qt's English beside it, or a German

@@ -7,6 +7,7 @@
 #include "main/Form1.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -88,11 +89,21 @@ private slots:
     void clicksHitScaledButtons();
     void focusRingGrowsWithTheWindow_data();
     void focusRingGrowsWithTheWindow();
+    void menuGrowsWithTheWindow_data();
+    void menuGrowsWithTheWindow();
     void form2Sizes_data();
     void form2Sizes();
     void cleanupTestCase();
 
 private:
+    static QWidget* shownWindow(const char* name)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String(name) && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
     void checkForm1Pixels(const ExpectedFit& fit, const QImage& shot);
     void checkGrid(const ExpectedFit& fit, const QImage& shot);
     void checkCaptionsFit();
@@ -104,6 +115,7 @@ private:
     QRect helpCharacterAtDesign_; // in the window's coordinates
     QList<qreal> helpCondensingAtDesign_;
     int ringAtDesign_ = 0; // columns of the focus ring at the designed size
+    int menuHeightAtDesign_ = 0;
 };
 
 void WindowScaleTest::initTestCase()
@@ -188,6 +200,22 @@ void WindowScaleTest::form1Sizes()
     QVERIFY(std::abs(title->width() - 409 * fit.scale) <= 1.5);
     QVERIFY(std::abs(title->x() - fit.at({ 112, 0 }).x()) <= 1.5);
 
+    // The runs button, 528..671 x 528..560 as laid out, moves and grows with the design, its
+    // caption as large as AutoStart's beside it.
+    const QRect runs = button("runsButton")->geometry();
+    const QPointF runsAt = fit.at({ 528, 528 });
+    QVERIFY2(std::abs(runs.x() - runsAt.x()) <= 1.5 && std::abs(runs.y() - runsAt.y()) <= 1.5
+            && std::abs(runs.width() - 144 * fit.scale) <= 1.5
+            && std::abs(runs.height() - 33 * fit.scale) <= 1.5,
+        qPrintable(QStringLiteral("runs button at %1,%2 %3x%4")
+                       .arg(runs.x())
+                       .arg(runs.y())
+                       .arg(runs.width())
+                       .arg(runs.height())));
+    QCOMPARE(QFontInfo(button("runsButton")->font()).pixelSize(),
+        QFontInfo(button("Command4")->font()).pixelSize());
+    QVERIFY(std::abs(QFontInfo(button("runsButton")->font()).pixelSize() - 16 * fit.scale) <= 1.5);
+
     checkCaptionsFit();
     if (QTest::currentTestFailed())
         return;
@@ -216,7 +244,10 @@ void WindowScaleTest::checkForm1Pixels(const ExpectedFit& fit, const QImage& sho
         { "coin yellow right of 表", { 456 + 26.5, 528 + 18.5 }, Qt::yellow },
         { "coin ground grey", { 456 + 1, 528 + 1 }, QColor(192, 192, 192) },
         { "Line1 black", { 300, 24.5 }, Qt::black },
-        { "window face beside the coin", { 600, 540 }, shot.pixelColor(0, shot.height() - 1) },
+        // Either side of the runs button (528..671 x 528..560), which the design left empty.
+        { "window face beside the coin", { 508, 540 }, shot.pixelColor(0, shot.height() - 1) },
+        { "window face right of the runs button", { 686, 540 },
+            shot.pixelColor(0, shot.height() - 1) },
     };
     for (const Sample& sample : samples) {
         const QPoint p = fit.pixel(sample.designed);
@@ -349,6 +380,12 @@ void WindowScaleTest::clicksHitScaledButtons()
     QTRY_VERIFY(button("Command4")->isEnabled());
     QVERIFY(button("Command6")->isEnabled());
     QVERIFY(!timers_->isEnabled(Timer::Timer1));
+    // The runs button's middle, 600,544 as laid out, opens the runs window.
+    QTest::mouseClick(window, Qt::LeftButton, {}, fit.at({ 600, 544 }).toPoint());
+    QWidget* runsWindow = nullptr;
+    QTRY_VERIFY((runsWindow = shownWindow("RunsWindow")));
+    runsWindow->close();
+    QVERIFY(showWindow(*form_));
     if (form_->isFullScreen()) {
         QTest::keyClick(form_.get(), Qt::Key_F11);
         QTRY_VERIFY(!form_->isFullScreen());
@@ -412,6 +449,41 @@ void WindowScaleTest::focusRingGrowsWithTheWindow()
         return;
     }
     QCOMPARE(width, ringAtDesign_ - 1 + ring);
+}
+
+void WindowScaleTest::menuGrowsWithTheWindow_data()
+{
+    addSizeRows();
+    QTest::addRow("designed") << Sizing::Resize << form1Design;
+    QTest::addRow("full screen") << Sizing::FullScreenKey << QSize();
+}
+
+// The context menu reads on a projector as the table does: its text is the window's 11.25 pt
+// (15 px) times the window's scale, and the menu grows with it.
+void WindowScaleTest::menuGrowsWithTheWindow()
+{
+    QFETCH(Sizing, how);
+    QFETCH(QSize, size);
+    QVERIFY(bringTo(form_.get(), how, size));
+    const ExpectedFit fit(form_->size(), form1Design);
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, fit.at({ 300, 300 }).toPoint());
+    QWidget* menu = nullptr;
+    QTRY_VERIFY((menu = shownWindow("commandsMenu")));
+    const int pixels = QFontInfo(menu->font()).pixelSize();
+    qInfo("scale %.4f: menu text %d px, menu %dx%d", fit.scale, pixels, menu->width(),
+        menu->height());
+    QVERIFY2(std::abs(pixels - 15 * fit.scale) <= 1, qPrintable(QString::number(pixels)));
+    if (fit.scale == 1.0)
+        menuHeightAtDesign_ = menu->height();
+    QVERIFY(menuHeightAtDesign_ > 0);
+    // Its margins and separators stay as they are: at 1.77 times it is over 1.4 times as tall.
+    if (fit.scale > 1.7)
+        QVERIFY(menu->height() > menuHeightAtDesign_ * 1.4);
+    menu->close();
+    if (form_->isFullScreen()) {
+        QTest::keyClick(form_.get(), Qt::Key_F11);
+        QTRY_VERIFY(!form_->isFullScreen());
+    }
 }
 
 void WindowScaleTest::form2Sizes_data()

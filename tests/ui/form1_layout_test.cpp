@@ -9,6 +9,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace morvane;
@@ -152,6 +153,8 @@ private slots:
         row("Command1", twips(240, 7800, 855, 495), "コイン止まる", 16, true);
         row("Command5", twips(3000, 7920, 1335, 495), "AutoStop", 16, true);
         row("Command4", twips(4680, 7920, 1335, 495), "AutoStart", 16, true);
+        // Beyond the design: right of the coin (456..487), on AutoStart's row, in its face.
+        row("runsButton", QRect(528, 528, 144, 33), "Runs and chart", 16, true);
         // Row headers, block by block: 9.75 pt is 13 px, 11.25 pt 15 px, 9 pt 12 px.
         row("Label2", twips(240, 600, 1815, 375), "Number of times", 13, true);
         row("Label4", twips(240, 960, 1815, 375), "Front or Back", 15, true);
@@ -302,6 +305,61 @@ private slots:
             qPrintable(QStringLiteral("%1 cells drawn for %2 touched")
                            .arg(drawn.size())
                            .arg(touched.size())));
+    }
+
+    // The one control beyond the design covers none of the designed ones and leaves every
+    // pixel of the window outside its own rectangle as it was: the screen with the button and
+    // with it hidden differ only there, and there the design shows bare window face.
+    void runsButtonLeavesTheDesignAlone()
+    {
+        const QRect runsRect(528, 528, 144, 33);
+        for (const QWidget* widget : form_->findChildren<QWidget*>()) {
+            if (widget->objectName() != QLatin1String("runsButton")
+                && widget->window() == form_.get() && widget != table())
+                QVERIFY2(!QRect(widget->mapTo(form_.get(), QPoint(0, 0)), widget->size())
+                              .intersects(runsRect),
+                    qPrintable(widget->objectName()));
+        }
+        for (const TallyCell& cell : table()->cells())
+            QVERIFY2(!QRect(table()->mapTo(form_.get(), cell.rect.topLeft()), cell.rect.size())
+                          .intersects(runsRect),
+                qPrintable(cell.name));
+
+        test::ShownForm1 shown;
+        QVERIFY(shown.tryOpenForm1(test::Timers::Virtual, test::Shown::Exposed));
+        Form1& form = *shown.form_;
+        QPushButton* runs = shown.button("runsButton");
+        QVERIFY(runs && runs->isVisible());
+        const auto onScreen = [&form] {
+            QCoreApplication::processEvents();
+            return form.screen()
+                ->grabWindow(form.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QImage with;
+        QTRY_VERIFY((with = onScreen()).pixelColor(600, 544) != with.pixelColor(508, 544));
+        runs->hide();
+        QImage without;
+        QTRY_VERIFY((without = onScreen()).pixelColor(600, 544) == without.pixelColor(508, 544));
+        runs->show();
+        QCOMPARE(with.size(), QSize(698, 579));
+        QCOMPARE(without.size(), with.size());
+        const QColor face = without.pixelColor(508, 544);
+        int differing = 0;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (runsRect.contains(x, y)) {
+                    QVERIFY2(without.pixelColor(x, y) == face,
+                        qPrintable(
+                            QStringLiteral("design under the button at %1,%2").arg(x).arg(y)));
+                    differing += with.pixelColor(x, y) != face;
+                } else if (with.pixel(x, y) != without.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("%1,%2 changed by the button").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY2(differing > 500, "the button is not drawn in its rectangle");
     }
 
     void hiddenCommand1()

@@ -28,10 +28,11 @@ int scaledLine(int width, qreal scale)
 
 } // namespace
 
-ScaleToFit::ScaleToFit(QWidget* window, QSize designed)
+ScaleToFit::ScaleToFit(QWidget* window, QSize designed, qreal leastScale)
     : QObject(window)
     , window_(window)
     , designed_(designed)
+    , leastScale_(leastScale)
 {
     window->installEventFilter(this);
 }
@@ -41,11 +42,11 @@ void ScaleToFit::toggleFullScreen(QWidget* window)
     window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
 }
 
-qreal ScaleToFit::scaleFor(QSize room, QSize designed)
+qreal ScaleToFit::scaleFor(QSize room, QSize designed, qreal least)
 {
     const qreal across = qreal(room.width()) / designed.width();
     const qreal down = qreal(room.height()) / designed.height();
-    return std::max(1.0, std::min(across, down));
+    return std::max(least, std::min(across, down));
 }
 
 QRect ScaleToFit::scaledRect(const QRect& designed, qreal scale, QPoint offset)
@@ -77,7 +78,7 @@ QFont ScaleToFit::scaledFont(const QFont& designed, qreal scale)
         if (withStretch(designFont(points, designed.bold())) == designed)
             return withStretch(designFont(points * scale, designed.bold()));
         QFont font = designed;
-        font.setPixelSize(qRound(designed.pixelSize() * scale));
+        font.setPixelSize(std::max(1, qRound(designed.pixelSize() * scale)));
         return font;
     }
     QFont font = designed;
@@ -117,7 +118,7 @@ void ScaleToFit::record()
 
 void ScaleToFit::apply()
 {
-    const qreal scale = scaleFor(window_->size(), designed_);
+    const qreal scale = scaleFor(window_->size(), designed_, leastScale_);
     const QSize content = contentSize(scale);
     // Centred; a window narrower than its design shows the design from its top left, unscaled.
     const QPoint offset(std::max(0, (window_->width() - content.width()) / 2),

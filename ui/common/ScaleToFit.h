@@ -13,18 +13,19 @@ namespace morvane {
 
 // Grows a window's fixed layout with the window: whenever it is resized, maximised or put in full
 // screen, every widget inside takes its designed geometry, font and frame line
-// width times one uniform scale, centred in the window. The scale never goes below 1, so at the
-// designed size everything stands exactly where it was laid out.
+// width times one uniform scale, centred in the window. The scale never goes below the least one
+// given, 1 for the designed windows, so that at the designed size everything stands exactly
+// where it was laid out.
 class ScaleToFit : public QObject {
     Q_OBJECT
 public:
-    ScaleToFit(QWidget* window, QSize designed);
+    ScaleToFit(QWidget* window, QSize designed, qreal leastScale = 1.0);
 
     // Full screen on, or back to the state before; the Full screen command of every window.
     static void toggleFullScreen(QWidget* window);
 
-    // The largest uniform scale at which `designed` fits in `room`, and never below 1.
-    static qreal scaleFor(QSize room, QSize designed);
+    // The largest uniform scale at which `designed` fits in `room`, and never below `least`.
+    static qreal scaleFor(QSize room, QSize designed, qreal least = 1.0);
     // A designed rectangle, in the window's coordinates, at `scale` and `offset`. Edges go to
     // floor(edge * scale) and a 1-pixel line to round(scale) pixels, so that two cells whose
     // borders overlap in one line at the designed size still share one line at any scale.
@@ -63,6 +64,7 @@ private:
 
     QWidget* window_;
     QSize designed_;
+    qreal leastScale_;
     std::vector<QWidget*> keptFonts_;
     bool windowHasFont_ = false;
     QFont windowFont_;

@@ -26,6 +26,13 @@ namespace {
 
 constexpr Qt::WindowFlags form1Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
+// The one control beyond the design: in the lower strip's free space right of the coin, on the
+// row and in the face of AutoStop and AutoStart, clear of every designed control.
+constexpr ControlDesign runsButtonDesign { "runsButton",
+    QT_TRANSLATE_NOOP("Form1", "Runs and chart"), fromTwips(7920, 7920, 2160, 495), 12, true };
+constexpr const char* runsButtonDescription
+    = QT_TRANSLATE_NOOP("Form1", "Opens the chart and the histogram of the runs");
+
 QString translated(const char* text)
 {
     return QCoreApplication::translate("Form1", text);
@@ -81,6 +88,7 @@ void Form1::build(RunTimers& timers)
     table_ = new TallyTable(this);
     coin_ = std::make_unique<Coin>(this);
     buildButtons();
+    buildRunsButton();
     auto* fit = new ScaleToFit(this, form1::clientArea.size());
     connect(fit, &ScaleToFit::rescaled, this, &Form1::rescaled);
     timers_ = &timers;
@@ -135,6 +143,18 @@ void Form1::buildButtons()
     command(form1::tabOrder.front())->setFocus();
 }
 
+void Form1::buildRunsButton()
+{
+    runsButton_ = new CommandButton(translated(runsButtonDesign.text), this);
+    runsButton_->setObjectName(QString::fromUtf8(runsButtonDesign.name));
+    runsButton_->setGeometry(runsButtonDesign.rect);
+    runsButton_->setFont(designFont(runsButtonDesign.points, runsButtonDesign.bold));
+    runsButton_->setAutoDefault(false);
+    runsButton_->setAccessibleName(translated(runsButtonDesign.text));
+    runsButton_->setAccessibleDescription(translated(runsButtonDescription));
+    // Made after the designed buttons, it comes after them in the tab order, which stays theirs.
+}
+
 void Form1::rescaled(qreal scale)
 {
     // Fonts grow in whole pixels and not quite in step with the cells, so every caption is
@@ -147,11 +167,18 @@ void Form1::rescaled(qreal scale)
     coin_->refreshPictures(devicePixelRatioF());
     for (QPushButton* button : command_)
         static_cast<CommandButton*>(button)->setFocusRingWidth(qRound(scale));
+    static_cast<CommandButton*>(runsButton_)->setFocusRingWidth(qRound(scale));
 }
 
 void Form1::setButtonEnabled(Button button, bool enabled)
 {
+    const bool focused = focusWidget() == command(button);
     command(button)->setEnabled(enabled);
+    // A disabled button hands the focus on along the tab order; the runs button, last in it,
+    // passes it on to the designed button that would have had it, so that AutoStart still
+    // leaves the focus on AutoStop.
+    if (focused && focusWidget() == runsButton_)
+        focusNextChild();
 }
 
 bool Form1::isButtonEnabled(Button button) const

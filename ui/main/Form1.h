@@ -44,6 +44,8 @@ public:
     const Experiment& experiment() const { return experiment_; }
     const Coin& coin() const { return *coin_; }
     Form2* helpWindow() const;
+    // Beside the coin, the way to the runs window: the commands wire it to their action.
+    QPushButton* runsButton() const { return runsButton_; }
     // Told of every toss, completion and Init, for what keeps the runs; null for none.
     void setRunObserver(RunObserver* observer) { experiment_.setRunObserver(observer); }
 
@@ -55,6 +57,7 @@ private:
     void build(RunTimers& timers);
     void buildTitleStrip();
     void buildButtons();
+    void buildRunsButton();
     void rescaled(qreal scale);
     QPushButton* command(Button b) const { return command_[static_cast<std::size_t>(index(b))]; }
 
@@ -64,6 +67,7 @@ private:
     TallyTable* table_ = nullptr;
     std::unique_ptr<Coin> coin_;
     std::array<QPushButton*, buttonCount> command_ {};
+    QPushButton* runsButton_ = nullptr;
     QPointer<Form2> form2_;
     bool ending_ = false;
     bool shown_ = false;

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QWindow>
 
 namespace morvane {
@@ -150,6 +151,8 @@ Commands::Commands(
         }
     });
     addActions(&form1_, Main);
+    // The main window's own way to the runs window; the window is built before the commands.
+    connect(form1_.runsButton(), &QPushButton::clicked, action("runsWindow"), &QAction::trigger);
     // A right click, the Menu key and Shift+F10 all come as a context-menu event, to the widget
     // under the pointer or with the focus, and from there to the window.
     form1_.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -203,6 +206,9 @@ void Commands::popupMenu(const QPoint& globalPos)
         if (row.menuGroup > 0 && row.checked)
             action(row.name)->setChecked(row.checked(*this, &form1_));
     }
+    // The window's text font at the window's scale, so that on a projector the menu reads from
+    // as far as the table does.
+    menu_->setFont(form1_.font());
     menu_->popup(globalPos);
 }
 
@@ -227,10 +233,13 @@ void Commands::buildMenu()
 void Commands::showRunsWindow()
 {
     if (!runs_) {
-        runs_ = new RunsWindow(history_);
+        // A window of the main window's: the window manager keeps it above the main window,
+        // which every click on AutoStart or Init would otherwise raise over it.
+        runs_ = new RunsWindow(history_, &form1_);
         runs_->setWindowIcon(form1_.windowIcon());
         addActions(runs_, Runs);
         runs_->useActions(runs_->actions());
+        runs_->placeBeside(form1_);
     }
     bringToFront(runs_);
     tellJournalFailure();

@@ -6,8 +6,14 @@
 #include "runs/LowestHistogram.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <xcb/xcb.h>
 
 namespace morvane {
 
@@ -24,6 +30,8 @@ constexpr int buttonTop = 604;
 constexpr int buttonHeight = 32;
 constexpr int buttonWidth = 128;
 constexpr int buttonStep = 134;
+// Down to a quarter beside the main window on a small screen (a third at 1024 x 768).
+constexpr qreal leastScale = 0.25;
 
 struct ButtonDesign {
     const char* name; // the button's object name
@@ -60,6 +68,8 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
     setWindowTitle(tr("Morvane 1＿Runs"));
     setFont(designFont(11.25));
     resize(designedSize);
+    // Smaller, the chart's and histogram's words would crowd; only a small screen asks for that.
+    setMinimumSize(designedSize);
     QPalette white = palette();
     white.setColor(QPalette::Window, QColor(240, 240, 240));
     setPalette(white);
@@ -79,8 +89,42 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
         button->hide();
     }
 
-    new ScaleToFit(this, designedSize);
+    // Down as well as up: on a small screen the window opens below its designed size.
+    new ScaleToFit(this, designedSize, leastScale);
     findChild<QPushButton*>(QString::fromLatin1(buttons[0].name))->setFocus();
+}
+
+bool RunsWindow::event(QEvent* event)
+{
+    // The native window exists by the first Show, which comes before it is mapped.
+    if (event->type() == QEvent::Show && !ownerKept_ && parentWidget()
+        && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        ownerKept_ = true;
+        // Queued: Qt tells of the change before it maps the window, and clears the owner then.
+        connect(
+            windowHandle(), &QWindow::visibleChanged, this,
+            [this](bool visible) {
+                if (visible)
+                    nameOwner();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
+}
+
+void RunsWindow::nameOwner()
+{
+    // On X11 Qt names a window's owner (WM_TRANSIENT_FOR) for dialogs and tools only, and
+    // clears it whenever it maps any other window; named again once mapped, the owner is what
+    // the window manager keeps this window above, as it keeps a dialog above its owner.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return;
+    const auto owner = static_cast<xcb_window_t>(parentWidget()->window()->winId());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+        static_cast<xcb_window_t>(winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+        &owner);
+    xcb_flush(x11->connection());
 }
 
 void RunsWindow::useActions(const QList<QAction*>& actions)
@@ -96,6 +140,50 @@ void RunsWindow::useActions(const QList<QAction*>& actions)
             connect(button, &QPushButton::clicked, action, &QAction::trigger);
         }
     }
+}
+
+void RunsWindow::placeBeside(QWidget& main)
+{
+    const QRect room = main.screen()->availableGeometry();
+    const QRect mainFrame = main.frameGeometry();
+    // This window is framed only once shown; its frame is taken to be the main window's.
+    const QSize frame = mainFrame.size() - main.size();
+    // Whole pixels down, so that the window still fits where it was measured to.
+    const auto scaledDown = [](qreal scale) {
+        return QSize(int(designedSize.width() * scale), int(designedSize.height() * scale));
+    };
+    QSize size = designedSize;
+    QPoint at;
+    if (main.isMaximized() || main.isFullScreen()) {
+        // Nothing lies beside it: over it, in the middle of the screen.
+        const qreal scale
+            = std::min({ 1.0, qreal(room.width() - frame.width()) / designedSize.width(),
+                qreal(room.height() - frame.height()) / designedSize.height() });
+        size = scaledDown(scale);
+        at = room.center()
+            - QPoint(size.width() + frame.width(), size.height() + frame.height()) / 2;
+    } else if (room.right() - mainFrame.right() >= size.width() + frame.width()) {
+        at = QPoint(mainFrame.right() + 1, mainFrame.top());
+    } else if (mainFrame.left() - room.left() >= size.width() + frame.width()) {
+        at = QPoint(mainFrame.left() - size.width() - frame.width(), mainFrame.top());
+    } else {
+        const qreal scale = std::min(
+            qreal(room.width() - mainFrame.width() - frame.width()) / designedSize.width(),
+            qreal(room.height() - frame.height()) / designedSize.height());
+        // Below that nothing in it would read: on so small a screen it opens as designed,
+        // where the window system puts it, above the main window.
+        if (scale < leastScale)
+            return;
+        main.move(room.left(), mainFrame.top());
+        size = scaledDown(scale);
+        at = QPoint(room.left() + mainFrame.width(), mainFrame.top());
+    }
+    // Down to the screen's bottom edge at most, and never above its top.
+    at.setY(
+        std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height() - frame.height())));
+    setMinimumSize(size);
+    resize(size);
+    move(at);
 }
 
 void RunsWindow::showNotice(const QString& text)

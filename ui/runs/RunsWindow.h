@@ -27,6 +27,11 @@ public:
     // and triggers it when clicked.
     void useActions(const QList<QAction*>& actions);
 
+    // Places the window beside `main`, on the side with room for its designed size. On a screen
+    // too narrow for both side by side the main window goes to the left edge and this one takes
+    // the width left, scaled down to it; that size is then its minimum.
+    void placeBeside(QWidget& main);
+
     // One line under the histogram, hidden when empty.
     void showNotice(const QString& text);
 
@@ -37,11 +42,17 @@ public:
 
     static constexpr QSize designedSize { 960, 650 };
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void nameOwner();
+
     BalanceChart* chart_;
     LowestHistogram* histogram_;
     QWidget* answer_;
     QLabel* notice_;
+    bool ownerKept_ = false;
 };
 
 } // namespace morvane

@@ -35,7 +35,10 @@ constexpr int showDeadlineMs = 5000; // Qt Test's own; a real window manager may
     if (until == Shown::Exposed)
         return QTest::qWaitForWindowExposed(&window, deadlineMs);
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window, deadlineMs);
+    // A window that belongs to another counts as active while its owner has the focus
+    // (QWindow::isActive); the wait is for this one to have it.
+    return QTest::qWaitForWindowActive(&window, deadlineMs)
+        && QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, deadlineMs);
 }
 
 // Real timers, or the virtual clock timers_, which the test runs by hand.
