@@ -97,6 +97,15 @@ class RunsChartTest : public QObject, protected test::ShownForm1 {
         RunsWindow* window = openRunsWindow();
         if (window && !QTest::qWaitForWindowExposed(window))
             return nullptr;
+        // A screen too small for both windows side by side opens it scaled down beside the
+        // main window; the checks compare the whole chart, on the screen, at the designed size.
+        if (window && window->size() != RunsWindow::designedSize) {
+            window->setGeometry(
+                QRect(window->screen()->availableGeometry().topLeft(), RunsWindow::designedSize));
+            window->raise();
+            if (!QTest::qWaitFor([&] { return window->chart()->size() == QSize(940, 310); }))
+                return nullptr;
+        }
         return window;
     }
 
