@@ -192,7 +192,8 @@ public:
     {
         switch (records_.next(fields_)) {
         case Records::Next::End:
-            return fault(RunsFault::Empty);
+            result_.fault = RunsFault::Empty;
+            return std::move(result_);
         case Records::Next::BrokenQuote:
             return fault(RunsFault::BrokenQuote);
         case Records::Next::Row:
