@@ -96,8 +96,9 @@ private slots:
                 items << action->text() + u'|' + action->shortcut().toString();
         }
         QCOMPARE(items,
-            QStringList({ "&Runs window|Ctrl+R", "&Copy the run|Ctrl+C", "&Save the runs...|Ctrl+S",
-                "&Print...|Ctrl+P", "&Full screen|F11", "S&ound|Ctrl+M" }));
+            QStringList({ "&Runs window|Ctrl+R", "&Copy the run|Ctrl+C", "&Open runs...|Ctrl+O",
+                "&Save the runs...|Ctrl+S", "&Print...|Ctrl+P", "&Full screen|F11",
+                "S&ound|Ctrl+M" }));
         QVERIFY(menu->actions().back()->isChecked());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
         QCOMPARE(iface->childCount(), 7);

@@ -4,8 +4,11 @@
 #include "common/ScaleToFit.h"
 #include "runs/BalanceChart.h"
 #include "runs/LowestHistogram.h"
+#include "runs/RunsOpen.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -79,6 +82,7 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
         button->hide();
     }
 
+    setAcceptDrops(true);
     new ScaleToFit(this, designedSize);
     findChild<QPushButton*>(QString::fromLatin1(buttons[0].name))->setFocus();
 }
@@ -102,6 +106,21 @@ void RunsWindow::showNotice(const QString& text)
 {
     notice_->setText(text);
     notice_->setVisible(!text.isEmpty());
+}
+
+void RunsWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!RunsOpen::droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void RunsWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList files = RunsOpen::droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit filesDropped(files);
 }
 
 void RunsWindow::historyChanged(RunHistory::Change change)

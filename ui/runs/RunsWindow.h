@@ -37,6 +37,14 @@ public:
 
     static constexpr QSize designedSize { 960, 650 };
 
+signals:
+    // Files were dropped on the window, to be opened as runs.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     BalanceChart* chart_;
     LowestHistogram* histogram_;
