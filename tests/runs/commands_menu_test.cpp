@@ -101,7 +101,7 @@ private slots:
                 "S&ound|Ctrl+M" }));
         QVERIFY(menu->actions().back()->isChecked());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
-        QCOMPARE(iface->childCount(), 7);
+        QCOMPARE(iface->childCount(), 8);
         QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Runs window"));
     }
 
