@@ -250,7 +250,8 @@ int RunsOpen::open(RunHistory& history, const QStringList& paths, QWidget* paren
     loop.exec();
     worker->wait();
     tick.stop();
-    progress.close();
+    // Not close(): the progress dialog's close counts as Cancel.
+    progress.hide();
     if (job->cancel)
         return -1;
 
