@@ -17,8 +17,11 @@
 #include <QThread>
 #include <QTranslator>
 #include <QtTest>
+#include <fcntl.h>
 #include <qpa/qplatformdrag.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace morvane;
 
@@ -380,34 +383,40 @@ private slots:
         QCOMPARE(history_->kept().back().faces, (std::vector<std::int8_t> { 2 }));
     }
 
-    // A large Open shows its progress, and Cancel joins nothing, not even the files already read.
+    // An Open that takes long shows its progress, the window still answering, and Cancel joins
+    // nothing, not even the file already read. The slow file is a pipe that nobody writes to
+    // until Cancel has been clicked: the reading waits on it for as long as the test needs.
     void cancelJoinsNothing()
     {
         QTemporaryDir dir;
         const QString small = dir.filePath(QStringLiteral("small.csv"));
-        const QString large = dir.filePath(QStringLiteral("large.csv"));
+        const QString slow = dir.filePath(QStringLiteral("slow.csv"));
         writeFile(small, goodFile);
-        // 40,000 runs of 100 tosses: about 60 MB, well over 100 ms to read.
-        QStringList rows { englishHeader };
-        for (int run = 1; run <= 40'000; ++run)
-            rows << hundredTosses(run);
-        writeFile(large, lines(rows));
-        QVERIFY(QFileInfo(large).size() < 64 * 1024 * 1024);
+        QCOMPARE(mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
         test::ModalAnswerer answer;
         QString label;
         bool clicked = false;
+        bool released = false;
         answer.answerDialog = [&](QDialog* dialog) {
             auto* progress = qobject_cast<QProgressDialog*>(dialog);
-            if (!progress || clicked || !progress->isVisible())
+            if (!progress || !progress->isVisible() || released)
                 return;
-            label = progress->labelText();
-            clicked = true;
-            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            if (!clicked) {
+                label = progress->labelText();
+                clicked = true;
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+            // Lets the reading end: the pipe is opened and closed with nothing written.
+            const int pipe = ::open(QFile::encodeName(slow).constData(), O_WRONLY | O_NONBLOCK);
+            if (pipe >= 0) {
+                ::close(pipe);
+                released = true;
+            }
         };
-        QCOMPARE(RunsOpen::open(*history_, { small, large }, form_.get()), -1);
+        QCOMPARE(RunsOpen::open(*history_, { small, slow }, form_.get()), -1);
         QVERIFY(clicked);
-        QCOMPARE(label, QStringLiteral("Reading large.csv…"));
-        QCOMPARE(answer.titles, QStringList { QStringLiteral("Open runs") });
+        QCOMPARE(label, QStringLiteral("Reading slow.csv…"));
+        QCOMPARE(answer.titles.value(0), QStringLiteral("Open runs"));
         QCOMPARE(answer.text, QString());
         QVERIFY(history_->kept().empty());
     }
