@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -220,28 +221,31 @@ int RunsOpen::open(RunHistory& history, const QStringList& paths, QWidget* paren
     }
     headerLanguages(); // on this thread, where the translators are
 
-    QProgressDialog progress(tr("Reading %1…").arg(QFileInfo(paths.front()).fileName()),
-        tr("Cancel"), 0, progressSteps, parent);
-    progress.setObjectName(QStringLiteral("openProgress"));
-    progress.setWindowTitle(tr("Open runs"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setMinimumDuration(progressAfterMs);
-    progress.setValue(0);
-    QObject::connect(&progress, &QProgressDialog::canceled, [job] { job->cancel = true; });
-    QTimer tick;
+    // The window may be closed while the files are read, taking its dialogs with it.
+    const QPointer<QWidget> over = parent;
+    const QPointer<QProgressDialog> progress
+        = new QProgressDialog(tr("Reading %1…").arg(QFileInfo(paths.front()).fileName()),
+            tr("Cancel"), 0, progressSteps, parent);
+    progress->setObjectName(QStringLiteral("openProgress"));
+    progress->setWindowTitle(tr("Open runs"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(progressAfterMs);
+    progress->setValue(0);
+    QObject::connect(progress, &QProgressDialog::canceled, [job] { job->cancel = true; });
+    auto* tick = new QTimer(progress);
     int shownFile = 0;
-    QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
+    QObject::connect(tick, &QTimer::timeout, progress, [&, job] {
         const int current = std::min<int>(job->current, int(paths.size()) - 1);
         if (current != shownFile) {
             shownFile = current;
-            progress.setLabelText(tr("Reading %1…").arg(QFileInfo(paths[current]).fileName()));
+            progress->setLabelText(tr("Reading %1…").arg(QFileInfo(paths[current]).fileName()));
         }
         if (job->total > 0)
-            progress.setValue(int(job->done * progressSteps / job->total));
+            progress->setValue(int(job->done * progressSteps / job->total));
     });
-    tick.start(25);
+    tick->start(25);
 
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([job] { job->run(); }));
@@ -249,9 +253,8 @@ int RunsOpen::open(RunHistory& history, const QStringList& paths, QWidget* paren
     worker->start();
     loop.exec();
     worker->wait();
-    tick.stop();
     // Not close(): the progress dialog's close counts as Cancel.
-    progress.hide();
+    delete progress;
     if (job->cancel)
         return -1;
 
@@ -285,7 +288,7 @@ int RunsOpen::open(RunHistory& history, const QStringList& paths, QWidget* paren
             tr("%n file(s) could not be opened, and none of their runs joined:", "",
                 int(refused.size()))
                 + u'\n' + refused.join(u'\n'),
-            QMessageBox::Ok, parent);
+            QMessageBox::Ok, over);
         box.setObjectName(QStringLiteral("openRefusedBox"));
         box.exec();
     }
