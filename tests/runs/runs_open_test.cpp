@@ -383,6 +383,40 @@ private slots:
         QCOMPARE(history_->kept().back().faces, (std::vector<std::int8_t> { 2 }));
     }
 
+    // Runs kept while a file is read count too: the file that no longer fits when the reading
+    // ends is refused at the run that does not fit. The file is a pipe, written once the runs
+    // have grown to 99,999.
+    void runsKeptDuringTheReadCount()
+    {
+        QTemporaryDir dir;
+        const QString slow = dir.filePath(QStringLiteral("slow.csv"));
+        QCOMPARE(mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
+        test::ModalAnswerer answer;
+        bool written = false;
+        answer.answerDialog = [&](QDialog* dialog) {
+            auto* progress = qobject_cast<QProgressDialog*>(dialog);
+            if (!progress || !progress->isVisible() || written)
+                return;
+            const int pipe = ::open(QFile::encodeName(slow).constData(), O_WRONLY | O_NONBLOCK);
+            if (pipe < 0)
+                return;
+            std::vector<Run> many(99'999);
+            for (Run& run : many)
+                run.faces = { 1 };
+            history_->addOpenedRuns(std::move(many));
+            const QByteArray file = lines({ englishHeader, "1,1,表,1", "2,1,裏,-1" });
+            written = ::write(pipe, file.constData(), std::size_t(file.size())) == file.size();
+            ::close(pipe);
+        };
+        QCOMPARE(RunsOpen::open(*history_, { slow }, form_.get()), 0);
+        QVERIFY(written);
+        QCOMPARE(answer.text,
+            QStringLiteral("1 file could not be opened, and none of its runs joined:\n"
+                           "slow.csv, line 3: with it there would be more than 100,000 runs, the "
+                           "most the program keeps."));
+        QCOMPARE(history_->kept().size(), 99'999u);
+    }
+
     // An Open that takes long shows its progress, the window still answering, and Cancel joins
     // nothing, not even the file already read. The slow file is a pipe that nobody writes to
     // until Cancel has been clicked: the reading waits on it for as long as the test needs.
