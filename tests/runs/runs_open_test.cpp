@@ -310,6 +310,13 @@ private slots:
                            "b.csv, line 1: this is not the header of a runs file, which is “Run,"
                            "Number of times,Front or Back,Number of change”.\n"
                            "none.csv: the file could not be read: No such file or directory"));
+        InJapanese language;
+        QCOMPARE(
+            RunsOpen::open(*history_, { dir.filePath(QStringLiteral("none.csv")) }, form_.get()),
+            0);
+        QCOMPARE(answer.text,
+            QStringLiteral("1個のファイルを開けませんでした。その実験はどれも加わっていません：\n"
+                           "none.csv：ファイルを読み込めませんでした：No such file or directory"));
         QVERIFY(history_->kept().empty());
     }
 
@@ -420,8 +427,24 @@ private slots:
     // An Open that takes long shows its progress, the window still answering, and Cancel joins
     // nothing, not even the file already read. The slow file is a pipe that nobody writes to
     // until Cancel has been clicked: the reading waits on it for as long as the test needs.
+    void cancelJoinsNothing_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("reading");
+        QTest::addRow("English") << false << "Open runs"
+                                 << "Reading slow.csv…";
+        QTest::addRow("Japanese") << true << "実験を開く"
+                                  << "slow.csvを読み込んでいます…";
+    }
     void cancelJoinsNothing()
     {
+        QFETCH(bool, japanese);
+        QFETCH(QString, title);
+        QFETCH(QString, reading);
+        std::optional<InJapanese> language;
+        if (japanese)
+            language.emplace();
         QTemporaryDir dir;
         const QString small = dir.filePath(QStringLiteral("small.csv"));
         const QString slow = dir.filePath(QStringLiteral("slow.csv"));
@@ -449,8 +472,8 @@ private slots:
         };
         QCOMPARE(RunsOpen::open(*history_, { small, slow }, form_.get()), -1);
         QVERIFY(clicked);
-        QCOMPARE(label, QStringLiteral("Reading slow.csv…"));
-        QCOMPARE(answer.titles.value(0), QStringLiteral("Open runs"));
+        QCOMPARE(label, reading);
+        QCOMPARE(answer.titles.value(0), title);
         QCOMPARE(answer.text, QString());
         QVERIFY(history_->kept().empty());
     }
