@@ -193,6 +193,11 @@ INSTANTIATE_TEST_SUITE_P(RunsReader, BadFiles,
         BadFile { "Overlong", first + "\xC0\xAF\r\n", RunsFault::NotUtf8, 3 },
         BadFile { "Surrogate", first + "\xED\xA0\x80\r\n", RunsFault::NotUtf8, 3 },
         BadFile { "PastUnicode", first + "\xF4\x90\x80\x80\r\n", RunsFault::NotUtf8, 3 },
+        BadFile { "LoneContinuation", first + "1,2,\x80,0\r\n", RunsFault::NotUtf8, 3 },
+        BadFile { "OverlongFourBytes", first + "\xF0\x8F\xBF\xBF\r\n", RunsFault::NotUtf8, 3 },
+        // A character of four bytes is text, only not a face.
+        BadFile { "FourBytesNotAFace", first + "1,2,\xF1\x80\x80\x80,0\r\n", RunsFault::UnknownFace,
+            3, "\xF1\x80\x80\x80" },
         BadFile {
             "QuoteNeverClosed", first + "1,2,\"裏,0\r\n1,3,裏,-1\r\n", RunsFault::BrokenQuote, 3 },
         BadFile { "TextAfterQuote", first + "1,2,\"裏\"x,0\r\n", RunsFault::BrokenQuote, 3 },

@@ -454,11 +454,14 @@ private slots:
         QString label;
         bool clicked = false;
         bool released = false;
+        int secondJoined = -1;
         answer.answerDialog = [&](QDialog* dialog) {
             auto* progress = qobject_cast<QProgressDialog*>(dialog);
             if (!progress || !progress->isVisible() || released)
                 return;
             if (!clicked) {
+                // An Open over the one under way is not started.
+                secondJoined = RunsOpen::open(*history_, { small }, form_.get());
                 label = progress->labelText();
                 clicked = true;
                 QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
@@ -472,6 +475,7 @@ private slots:
         };
         QCOMPARE(RunsOpen::open(*history_, { small, slow }, form_.get()), -1);
         QVERIFY(clicked);
+        QCOMPARE(secondJoined, 0);
         QCOMPARE(label, reading);
         QCOMPARE(answer.titles.value(0), title);
         QCOMPARE(answer.text, QString());
