@@ -224,7 +224,7 @@ public:
     }
 
 private:
-    RunsReadResult fault(RunsFault fault, std::string found = {}, long long expected = 0)
+    RunsReadResult fault(RunsFault fault, const std::string& found = {}, long long expected = 0)
     {
         result_.fault = fault;
         result_.line = records_.line();
@@ -235,9 +235,9 @@ private:
         return std::move(result_);
     }
 
-    bool failed(RunsFault what, std::string found = {}, long long expected = 0)
+    bool failed(RunsFault what, const std::string& found = {}, long long expected = 0)
     {
-        result_ = fault(what, std::move(found), expected);
+        result_ = fault(what, found, expected);
         return false;
     }
 

@@ -13,7 +13,7 @@ namespace morvane {
 
 // The most a runs file may hold, and the most runs the program keeps, opened ones included:
 // 100,000 runs of 100 tosses are about 15 MB of file and 10 MB of faces.
-inline constexpr std::size_t runsFileMaxBytes = 64 * 1024 * 1024;
+inline constexpr std::size_t runsFileMaxBytes = std::size_t { 64 } * 1024 * 1024;
 inline constexpr std::size_t runsKeptMax = 100'000;
 inline constexpr int runTossesMax = 100;
 

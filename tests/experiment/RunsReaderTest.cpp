@@ -260,7 +260,7 @@ TEST(RunsReader, RunsPastTheRoomRefuseTheFile)
 TEST(RunsReader, LargerThanTheLimitIsNotRead)
 {
     std::string text = joined(fullRun());
-    const std::size_t size = 64 * 1024 * 1024;
+    const std::size_t size = std::size_t { 64 } * 1024 * 1024;
     ASSERT_LT(text.size(), size);
     text.resize(size, '\n');
     EXPECT_EQ(readRuns(text, languages).runs.size(), 1u);

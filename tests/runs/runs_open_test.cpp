@@ -326,7 +326,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.csv"));
         QByteArray big = lines(QStringList { englishHeader } + hundredTosses(1));
-        big.resize(64 * 1024 * 1024, '\n');
+        big.resize(qsizetype { 64 } * 1024 * 1024, '\n');
         writeFile(path, big);
         test::ModalAnswerer answer;
         answer.answerDialog = [](QDialog*) {}; // a progress dialog may come and go

@@ -137,7 +137,7 @@ QString RunsOpen::refusal(const QString& path, const RunsReadResult& result)
         return {};
     case RunsFault::TooLarge:
         what = tr("the file is larger than %n MB, the most a runs file may be.", "",
-            int(runsFileMaxBytes / (1024 * 1024)));
+            int(runsFileMaxBytes / (std::size_t { 1024 } * 1024)));
         break;
     case RunsFault::Empty:
         what = tr("the file is empty.");
