@@ -12,8 +12,8 @@
 namespace morvane {
 
 // The most a runs file may hold, and the most runs the program keeps, opened ones included. A run
-// of 100 tosses takes about 1.7 kB of file (2.3 kB with the kind column), so that 64 MB hold some
-// 38,000 of them; 100,000 runs keep at most 10 M faces.
+// of 100 tosses takes about 1.6 kB of file (2.2 kB with the kind column), so that 64 MB hold some
+// 40,000 of them; 100,000 runs keep at most 10 M faces.
 inline constexpr std::size_t runsFileMaxBytes = std::size_t { 64 } * 1024 * 1024;
 inline constexpr std::size_t runsKeptMax = 100'000;
 inline constexpr int runTossesMax = 100;
