@@ -469,6 +469,123 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
         <source>Runs, one row per run (*.csv)</source>
         <translation>実験（1つの実験ごとに1行） (*.csv)</translation>
     </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSVファイル (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>RunsOpen</name>
+    <message numerus="yes">
+        <source>the file is larger than %n MB, the most a runs file may be.</source>
+        <translation>
+            <numerusform>ファイルが%n MBを超えています。実験のファイルは%n MBまでです。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the file is empty.</source>
+        <translation>ファイルが空です。</translation>
+    </message>
+    <message>
+        <source>this is not a text file.</source>
+        <translation>テキストのファイルではありません。</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8.</source>
+        <translation>文字コードがUTF-8ではありません。</translation>
+    </message>
+    <message>
+        <source>a quotation mark is not closed, or text follows a closing one.</source>
+        <translation>引用符が閉じていないか、閉じた引用符の後に文字があります。</translation>
+    </message>
+    <message>
+        <source>this is not the header of a runs file, which is “%1”.</source>
+        <translation>実験のファイルの見出しではありません。見出しは「%1」です。</translation>
+    </message>
+    <message>
+        <source>the file holds the header and no runs.</source>
+        <translation>見出しだけで、実験がありません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>the row has %n field(s) where the header has %1.</source>
+        <translation>
+            <numerusform>この行の欄は%n個で、見出しの欄は%1個です。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is not a number (%2).</source>
+        <translation>「%1」は数ではありません（%2）。</translation>
+    </message>
+    <message>
+        <source>the first run is numbered %1, not 1.</source>
+        <translation>最初の実験の番号が1ではなく%1です。</translation>
+    </message>
+    <message>
+        <source>run %1 follows run %2: the runs are numbered 1, 2, 3 and so on.</source>
+        <translation>実験%2の次が実験%1です。実験の番号は1、2、3と順に続きます。</translation>
+    </message>
+    <message>
+        <source>toss %1 where toss %2 was due.</source>
+        <translation>%2回目のところが%1回目です。</translation>
+    </message>
+    <message numerus="yes">
+        <source>toss %1: a run has at most %n toss(es).</source>
+        <translation>
+            <numerusform>%1回目：1回の実験は%n回までです。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is not a face, which is %2 or %3.</source>
+        <translation>「%1」は表・裏ではありません。%2か%3です。</translation>
+    </message>
+    <message>
+        <source>the balance is %1, but the faces so far make it %2.</source>
+        <translation>おつりの枚数が%1ですが、ここまでの表・裏からは%2です。</translation>
+    </message>
+    <message>
+        <source>“%1” is not a kind of run, which is %2 or %3.</source>
+        <translation>「%1」は実験の種類ではありません。種類は%2か%3です。</translation>
+    </message>
+    <message>
+        <source>the kind changes within run %1.</source>
+        <translation>実験%1の途中で種類が変わっています。</translation>
+    </message>
+    <message numerus="yes">
+        <source>with it there would be more than %Ln run(s), the most the program keeps.</source>
+        <translation>
+            <numerusform>このファイルを加えると実験が%Ln回を超えます。残せるのは%Ln回までです。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1、%2行目：%3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>%1を読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Open runs</source>
+        <translation>実験を開く</translation>
+    </message>
+    <message>
+        <source>%1: the file could not be read: %2</source>
+        <translation>%1：ファイルを読み込めませんでした：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be opened, and none of their runs joined:</source>
+        <translation>
+            <numerusform>%n個のファイルを開けませんでした。その実験はどれも加わっていません：</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>RunsPage</name>
@@ -732,6 +849,14 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     <message>
         <source>Prints the chart, the histogram and the coins to bring on one page</source>
         <translation>グラフ、ヒストグラム、用意するおつりの枚数を1ページに印刷します</translation>
+    </message>
+    <message>
+        <source>&amp;Open runs...</source>
+        <translation>実験を開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>Adds the runs of saved CSV files to the kept ones</source>
+        <translation>保存したCSVファイルの実験を、残してある実験に加えます</translation>
     </message>
 </context>
 <context>

@@ -96,11 +96,12 @@ private slots:
                 items << action->text() + u'|' + action->shortcut().toString();
         }
         QCOMPARE(items,
-            QStringList({ "&Runs window|Ctrl+R", "&Copy the run|Ctrl+C", "&Save the runs...|Ctrl+S",
-                "&Print...|Ctrl+P", "&Full screen|F11", "S&ound|Ctrl+M" }));
+            QStringList({ "&Runs window|Ctrl+R", "&Copy the run|Ctrl+C", "&Open runs...|Ctrl+O",
+                "&Save the runs...|Ctrl+S", "&Print...|Ctrl+P", "&Full screen|F11",
+                "S&ound|Ctrl+M" }));
         QVERIFY(menu->actions().back()->isChecked());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
-        QCOMPARE(iface->childCount(), 7);
+        QCOMPARE(iface->childCount(), 8);
         QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Runs window"));
     }
 

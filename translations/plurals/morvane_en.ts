@@ -93,4 +93,42 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>RunsOpen</name>
+    <message numerus="yes">
+        <source>the file is larger than %n MB, the most a runs file may be.</source>
+        <translation>
+            <numerusform>the file is larger than %n MB, the most a runs file may be.</numerusform>
+            <numerusform>the file is larger than %n MB, the most a runs file may be.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>the row has %n field(s) where the header has %1.</source>
+        <translation>
+            <numerusform>the row has %n field where the header has %1.</numerusform>
+            <numerusform>the row has %n fields where the header has %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>toss %1: a run has at most %n toss(es).</source>
+        <translation>
+            <numerusform>toss %1: a run has at most %n toss.</numerusform>
+            <numerusform>toss %1: a run has at most %n tosses.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>with it there would be more than %Ln run(s), the most the program keeps.</source>
+        <translation>
+            <numerusform>with it there would be more than %Ln run, the most the program keeps.</numerusform>
+            <numerusform>with it there would be more than %Ln runs, the most the program keeps.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be opened, and none of their runs joined:</source>
+        <translation>
+            <numerusform>%n file could not be opened, and none of its runs joined:</numerusform>
+            <numerusform>%n files could not be opened, and none of their runs joined:</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

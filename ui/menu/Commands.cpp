@@ -10,6 +10,7 @@
 #include "main/Form1.h"
 #include "runs/LessonsDialog.h"
 #include "runs/RunsFile.h"
+#include "runs/RunsOpen.h"
 #include "runs/RunsPage.h"
 #include "runs/RunsWindow.h"
 
@@ -70,6 +71,10 @@ const Commands::Row Commands::rows[] {
     { "copyRun", QT_TRANSLATE_NOOP("morvane::Commands", "&Copy the run"),
         QT_TRANSLATE_NOOP("morvane::Commands", "Copies the table's tosses for a spreadsheet"),
         QKeySequence::Copy, Main, 1, [](Commands& c, QWidget* window) { c.copyRun(window); } },
+    { "openRuns", QT_TRANSLATE_NOOP("morvane::Commands", "&Open runs..."),
+        QT_TRANSLATE_NOOP("morvane::Commands", "Adds the runs of saved CSV files to the kept ones"),
+        QKeySequence::Open, Main | Runs, 1,
+        [](Commands& c, QWidget* window) { RunsOpen::choose(c.history_, window); } },
     { "saveRuns", QT_TRANSLATE_NOOP("morvane::Commands", "&Save the runs..."),
         QT_TRANSLATE_NOOP(
             "morvane::Commands", "Saves the kept runs and the current one as a CSV file"),
@@ -240,6 +245,11 @@ void Commands::showRunsWindow()
         addActions(runs_, Runs);
         runs_->useActions(runs_->actions());
         runs_->placeBeside(form1_);
+        // After the drop has ended: the Open's dialogs must not hold up the drag.
+        connect(
+            runs_, &RunsWindow::filesDropped, this,
+            [this](const QStringList& paths) { RunsOpen::open(history_, paths, runs_); },
+            Qt::QueuedConnection);
     }
     bringToFront(runs_);
     tellJournalFailure();

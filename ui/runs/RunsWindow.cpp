@@ -4,8 +4,11 @@
 #include "common/ScaleToFit.h"
 #include "runs/BalanceChart.h"
 #include "runs/LowestHistogram.h"
+#include "runs/RunsOpen.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -89,6 +92,7 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
         button->hide();
     }
 
+    setAcceptDrops(true);
     // Down as well as up: on a small screen the window opens below its designed size.
     new ScaleToFit(this, designedSize, leastScale);
     findChild<QPushButton*>(QString::fromLatin1(buttons[0].name))->setFocus();
@@ -190,6 +194,21 @@ void RunsWindow::showNotice(const QString& text)
 {
     notice_->setText(text);
     notice_->setVisible(!text.isEmpty());
+}
+
+void RunsWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!RunsOpen::droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void RunsWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList files = RunsOpen::droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit filesDropped(files);
 }
 
 void RunsWindow::historyChanged(RunHistory::Change change)

@@ -42,8 +42,14 @@ public:
 
     static constexpr QSize designedSize { 960, 650 };
 
+signals:
+    // Files were dropped on the window, to be opened as runs.
+    void filesDropped(const QStringList& paths);
+
 protected:
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void nameOwner();
