@@ -31,8 +31,7 @@ constexpr QRect answerRect { 660, 328, 290, 236 };
 constexpr QRect noticeRect { 10, 570, 940, 24 };
 constexpr int buttonTop = 604;
 constexpr int buttonHeight = 32;
-constexpr int buttonWidth = 128;
-constexpr int buttonStep = 134;
+constexpr int buttonGap = 6;
 // Down to a quarter beside the main window on a small screen (a third at 1024 x 768).
 constexpr qreal leastScale = 0.25;
 
@@ -42,9 +41,15 @@ struct ButtonDesign {
     QRect rect;
 };
 
+// Each as wide as its longest caption needs, English or Japanese, left to right from x 10.
+constexpr int buttonWidths[] { 130, 120, 140, 172, 130, 100, 100 };
+
 constexpr QRect buttonRect(int slot)
 {
-    return { 10 + slot * buttonStep, buttonTop, buttonWidth, buttonHeight };
+    int left = 10;
+    for (int i = 0; i < slot; ++i)
+        left += buttonWidths[i] + buttonGap;
+    return { left, buttonTop, buttonWidths[slot], buttonHeight };
 }
 
 // A button whose command the program does not have stays hidden.
