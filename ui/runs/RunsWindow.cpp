@@ -2,12 +2,15 @@
 
 #include "common/Fonts.h"
 #include "common/ScaleToFit.h"
+#include "runs/AnswerPanel.h"
 #include "runs/BalanceChart.h"
 #include "runs/LowestHistogram.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace morvane {
 
@@ -53,7 +56,7 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , chart_(new BalanceChart(history, this))
     , histogram_(new LowestHistogram(history, this))
-    , answer_(new QWidget(this))
+    , answer_(new AnswerPanel(history, histogram_, this))
     , notice_(new QLabel(this))
 {
     setObjectName(QStringLiteral("RunsWindow"));
@@ -66,17 +69,24 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
 
     chart_->setGeometry(chartRect);
     histogram_->setGeometry(histogramRect);
-    answer_->setObjectName(QStringLiteral("answer"));
     answer_->setGeometry(answerRect);
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setGeometry(noticeRect);
     notice_->hide();
+    // Tab goes from the pictures to the coins to bring, then along the buttons.
+    auto* panel = static_cast<AnswerPanel*>(answer_);
+    QWidget* previous = panel->classOnlyBox();
+    QWidget::setTabOrder(chart_, histogram_);
+    QWidget::setTabOrder(histogram_, panel->coinsBox());
+    QWidget::setTabOrder(panel->coinsBox(), previous);
     for (const ButtonDesign& design : buttons) {
         auto* button = new QPushButton(this);
         button->setObjectName(QString::fromLatin1(design.name));
         button->setGeometry(design.rect);
         button->setAutoDefault(false);
         button->hide();
+        QWidget::setTabOrder(previous, button);
+        previous = button;
     }
 
     new ScaleToFit(this, designedSize);
@@ -108,6 +118,7 @@ void RunsWindow::historyChanged(RunHistory::Change change)
 {
     if (change == RunHistory::Change::Toss) {
         chart_->tossAdded();
+        histogram_->tossAdded();
         return;
     }
     chart_->runsChanged();
