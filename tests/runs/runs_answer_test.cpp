@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -103,6 +104,73 @@ std::vector<Bar> barsOn(const QImage& image)
     return bars;
 }
 
+// Records the words a painter writes, where it writes them, and draws nothing: the page's call
+// of the histogram, on a device of any size.
+class TextRecorder : public QPaintEngine {
+public:
+    struct Text {
+        QRectF rect;
+        QString text;
+    };
+    std::vector<Text> texts;
+
+    TextRecorder()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override { }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    void drawPath(const QPainterPath&) override { }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QFontMetricsF metrics(item.font());
+        texts.push_back({ QRectF(at.x(), at.y() - metrics.ascent(), item.width(),
+                              metrics.ascent() + metrics.descent()),
+            item.text() });
+    }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(QSize size)
+        : size_(size)
+    {
+    }
+    TextRecorder recorder;
+    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(&recorder); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize size_;
+};
+
 // Stands in for a screen reader that has switched Qt's accessibility on: what it would read as
 // the histogram's description changes.
 QStringList heardDescriptions;
@@ -174,7 +242,6 @@ class RunsAnswerTest : public QObject, protected test::ShownForm1 {
                 return true;
             QTest::qWait(10);
         } while (!deadline.hasExpired());
-        shownHistogram().save("/tmp/hist_fail.png");
         return false;
     }
 
@@ -432,6 +499,60 @@ private slots:
                 "Bring 2 coins: enough in 2 of 2 meetings (100 %). A fair coin: 38.2 %."));
     }
 
+    // The counts over the bars, on the window or a page of any size: shortened, or left out
+    // where they do not fit, never over one another or outside the area.
+    void countsStayLegible_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("counts"); // those written over the bars
+        QTest::newRow("the window's")
+            << QSize(640, 236) << QStringList { "1.2k", "12k", "999", "5" };
+        QTest::newRow("a page's") << QSize(2400, 1400) << QStringList { "1.2k", "12k", "999", "5" };
+        QTest::newRow("narrow") << QSize(260, 236) << QStringList { "5" };
+        QTest::newRow("too low for counts") << QSize(640, 90) << QStringList {};
+        QTest::newRow("a stamp") << QSize(40, 30) << QStringList {};
+    }
+    void countsStayLegible()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QStringList, counts);
+        openWithRuns({});
+        std::vector<Run> runs;
+        for (const auto& [coins, many] :
+            { std::pair { 0, 1234 }, { 1, 12345 }, { 2, 999 }, { 3, 5 } }) {
+            const std::vector<Run> more = runsShortBy(QList<int>(many, coins));
+            runs.insert(runs.end(), more.begin(), more.end());
+        }
+        history_->addOpenedRuns(std::move(runs));
+        RecordingDevice device(size);
+        {
+            QPainter painter(&device);
+            LowestHistogram::paintHistogram(
+                painter, QRectF(QPointF(0, 0), size), *history_, window_->font(), 2);
+        }
+        const std::vector<TextRecorder::Text>& texts = device.recorder.texts;
+        static const QRegularExpression number(QStringLiteral("^[0-9.]+k?$"));
+        QStringList written;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const auto& [rect, text] = texts[i];
+            QVERIFY2(QRectF(QPointF(0, 0), size).adjusted(-1, -1, 1, 1).contains(rect),
+                qPrintable(text));
+            if (!number.match(text).hasMatch())
+                continue;
+            written << text;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (number.match(texts[j].text).hasMatch()) {
+                    QVERIFY2(!rect.adjusted(1, 1, -1, -1).intersects(texts[j].rect),
+                        qPrintable(text + QStringLiteral(" over ") + texts[j].text));
+                }
+            }
+        }
+        for (const char* count : { "1.2k", "12k", "999", "5" })
+            QCOMPARE(written.contains(QLatin1String(count)), counts.contains(QLatin1String(count)));
+        QVERIFY(!written.contains(QStringLiteral("1234"))
+            && !written.contains(QStringLiteral("12345")));
+    }
+
     // With none counted the histogram says so, and the panel too; the box waits.
     void noRunYetInWords()
     {
@@ -471,9 +592,14 @@ private slots:
     {
         openWithRuns({ 0, 1 });
         QVERIFY(test::showWindow(*window_));
-        const QImage unfocused = shownHistogram();
+        // The frame along the histogram's edge, there only while it has the focus.
+        const auto framed = [this] {
+            const QImage image = shownHistogram();
+            return image.pixelColor(1, image.height() / 2) != QColor(Qt::white);
+        };
+        QTRY_VERIFY(!framed());
         histogram()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(shownHistogram() != unfocused);
+        QTRY_VERIFY(framed());
         const QStringList order { "coinsToBring", "classRunsOnly", "quickRuns" };
         QStringList reached;
         for (int i = 0; i < order.size(); ++i) {
@@ -484,11 +610,12 @@ private slots:
             reached << (focus ? focus->objectName() : QString());
         }
         QCOMPARE(reached, order);
+        QTRY_VERIFY(!framed());
         // Back from the box to the histogram, and from it to what comes before.
         panel()->coinsBox()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), histogram());
-        QTRY_VERIFY(shownHistogram() != unfocused);
+        QTRY_VERIFY(framed());
         QVERIFY(histogram()->focusPolicy() & Qt::TabFocus);
     }
 

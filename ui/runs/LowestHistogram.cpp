@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -275,11 +274,11 @@ void LowestHistogram::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintHistogram(painter, QRectF(rect()), history_, font(), shown_);
+    // The keys move k only here: the frame says where they go, however the focus came.
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 
@@ -322,6 +321,8 @@ void LowestHistogram::paintHistogram(
     const ShortTally& tally = history.tally();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Nothing outside the area, whatever the words' lengths in the translation.
+    painter.setClipRect(area, Qt::IntersectClip);
     painter.setFont(font);
     painter.fillRect(area, Qt::white);
     painter.setPen(Qt::black);
@@ -331,18 +332,29 @@ void LowestHistogram::paintHistogram(
         return;
     }
     const qreal line = metrics.height();
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.2),
-        Qt::AlignHCenter | Qt::AlignVCenter, AnswerText::kindCaption(tally));
+    // Too small a picture keeps only what fits whole: the caption, then the rest.
+    const bool whole = area.height() >= line * 6 && area.width() >= line * 12;
+    const qreal legend = whole ? area.width() / 4 + line * 1.7 : 0;
+    if (area.height() >= line * 1.2) {
+        painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.2),
+            Qt::AlignHCenter | Qt::AlignVCenter,
+            metrics.elidedText(
+                AnswerText::kindCaption(tally), Qt::ElideRight, area.width() - 2 * legend));
+    }
+    if (!whole) {
+        painter.restore();
+        return;
+    }
     // What the marks across the slots stand for, at the top left.
-    const QString fairWords
-        = metrics.elidedText(tr("a fair coin"), Qt::ElideRight, area.width() / 4);
     const qreal sample = line * 1.2;
     painter.setPen(QPen(fairColour, std::max(1.5, line / 9), Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(QPointF(area.left() + line * 0.3, area.top() + line * 0.6),
         QPointF(area.left() + line * 0.3 + sample, area.top() + line * 0.6));
     painter.drawText(
         QRectF(area.left() + line * 0.5 + sample, area.top(), area.width() / 4, line * 1.2),
-        Qt::AlignLeft | Qt::AlignVCenter, fairWords);
+        Qt::AlignLeft | Qt::AlignVCenter,
+        metrics.elidedText(tr("a fair coin"), Qt::ElideRight, area.width() / 4));
+    painter.setPen(Qt::black);
     const QRectF titles(
         area.left() + line * 0.2, area.top() + line * 1.2, area.width() - line * 0.4, line * 1.2);
     painter.drawText(titles, Qt::AlignLeft | Qt::AlignVCenter,
