@@ -460,6 +460,42 @@ private slots:
         }
         // The tallest stands well inside the histogram's height, under its captions.
         QVERIFY(bars[0].height() > 100 && bars[0].top > 40);
+
+        // The count scale ends at the tallest bar's 4 runs, where the percent scale ends at
+        // 100 %: the share covered passes over each slot's centre at its height, and a fair
+        // coin's 10 runs are marked across the slots, an empty one too.
+        const QImage image = shownHistogram();
+        const double unit = bars[0].height(); // 4 runs, 100 %
+        const auto point = [&](double coins, double fromBottom) {
+            return QPoint(int(std::lround(bars[0].centre() + slot * coins)),
+                int(std::lround(bars[0].bottom + 1 - unit * fromBottom)));
+        };
+        const auto near = [&](double coins, double fromBottom, auto is, int reach = 2) {
+            const QPoint at = point(coins, fromBottom);
+            for (int dy = -reach; dy <= reach; ++dy) {
+                if (is(image.pixelColor(at + QPoint(0, dy))))
+                    return true;
+            }
+            return false;
+        };
+        const auto shareLine
+            = [](const QColor& c) { return c.blue() > 150 && c.red() < 110 && c.green() < 130; };
+        const auto fairMark = [](const QColor& c) { return c.lightness() < 70; };
+        // 90 % first reached at 2 coins, 95 % at 3: a ring there, white inside.
+        const struct {
+            double coins;
+            double share;
+            bool marked;
+            double fair; // a fair coin's runs of the 10
+        } along[] { { 0, 0.4, false, 1.3206 }, { 1, 0.7, false, 1.3206 }, { 2, 0.9, true, 1.1816 },
+            { 3, 1.0, true, 1.1816 }, { 4, 1.0, false, 0.9453 }, { 7, 1.0, false, 0.6752 } };
+        for (const auto& at : along) {
+            const QString where = QString::number(at.coins);
+            QVERIFY2(near(at.coins, at.share, shareLine, at.marked ? 6 : 2), qPrintable(where));
+            QCOMPARE(image.pixelColor(point(at.coins, at.share)) == Qt::white, at.marked);
+            QVERIFY2(near(at.coins, at.fair / 4, fairMark), qPrintable(where));
+            QVERIFY2(!near(at.coins, at.fair / 4 + 0.1, fairMark), qPrintable(where));
+        }
     }
 
     // The class's own runs stack at the bottom of their bars in a darker colour; the run on the
