@@ -3,7 +3,6 @@
 #include "FairCoin.h"
 #include "runs/AnswerText.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -259,12 +258,9 @@ void LowestHistogram::follow()
     const QString description = AnswerText::summary(tally, coins);
     const bool moved = coins != shown_;
     shown_ = coins;
-    if (description != accessibleDescription()) {
+    // Qt tells a screen reader of the change: what it reads out as the class moves k.
+    if (description != accessibleDescription())
         setAccessibleDescription(description);
-        // What a screen reader reads out as the class moves k.
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
     if (moved)
         emit coinsChanged(coins);
     emit answerChanged();
