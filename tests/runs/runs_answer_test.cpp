@@ -542,10 +542,12 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("counts"); // those written over the bars
         QTest::newRow("the window's")
-            << QSize(640, 236) << QStringList { "1.2k", "12k", "999", "5" };
-        QTest::newRow("a page's") << QSize(2400, 1400) << QStringList { "1.2k", "12k", "999", "5" };
-        QTest::newRow("narrow") << QSize(260, 236) << QStringList { "5" };
-        QTest::newRow("too low for counts") << QSize(640, 90) << QStringList {};
+            << QSize(640, 236) << QStringList { "1.2k", "12k", "999", "37" };
+        QTest::newRow("a page's") << QSize(2400, 1400)
+                                  << QStringList { "1.2k", "12k", "999", "37" };
+        QTest::newRow("narrow") << QSize(360, 236) << QStringList { "37" };
+        QTest::newRow("too low for counts") << QSize(640, 120) << QStringList {};
+        QTest::newRow("a strip: the caption alone") << QSize(640, 60) << QStringList {};
         QTest::newRow("a stamp") << QSize(40, 30) << QStringList {};
     }
     void countsStayLegible()
@@ -555,7 +557,7 @@ private slots:
         openWithRuns({});
         std::vector<Run> runs;
         for (const auto& [coins, many] :
-            { std::pair { 0, 1234 }, { 1, 12345 }, { 2, 999 }, { 3, 5 } }) {
+            { std::pair { 0, 1234 }, { 1, 12345 }, { 2, 999 }, { 3, 37 } }) {
             const std::vector<Run> more = runsShortBy(QList<int>(many, coins));
             runs.insert(runs.end(), more.begin(), more.end());
         }
@@ -583,7 +585,7 @@ private slots:
                 }
             }
         }
-        for (const char* count : { "1.2k", "12k", "999", "5" })
+        for (const char* count : { "1.2k", "12k", "999", "37" })
             QCOMPARE(written.contains(QLatin1String(count)), counts.contains(QLatin1String(count)));
         QVERIFY(!written.contains(QStringLiteral("1234"))
             && !written.contains(QStringLiteral("12345")));
