@@ -276,6 +276,9 @@ private slots:
         QTest::newRow("the class's runs among the others")
             << tenRuns << QList<int> { 5, 1, 0 } << 1 << false
             << "Bring 1 coin: enough in 9 of 13 meetings (69 %). A fair coin: 26.4 %.";
+        QTest::newRow("the class's runs alone, none played")
+            << tenRuns << QList<int> {} << -1 << true
+            << "Bring 2 coins: enough in 0 of 0 meetings (0 %). A fair coin: 38.2 %.";
     }
     void sentenceForAKnownHistory()
     {
@@ -296,6 +299,21 @@ private slots:
         QCOMPARE(shownSentence(), sentence);
         QVERIFY(panel()->sentenceLabel()->wordWrap());
         QVERIFY(panel()->sentenceLabel()->isVisible());
+        // Laid out in the panel: the box after its label, the check box and the sentence under.
+        const auto place = [this](const char* name) {
+            auto* widget = panel()->findChild<QWidget*>(QLatin1String(name));
+            return widget ? QRect(widget->mapTo(panel(), QPoint(0, 0)), widget->size()) : QRect();
+        };
+        const QRect label = place("coinsToBringLabel");
+        const QRect box = place("coinsToBring");
+        const QRect check = place("classRunsOnly");
+        const QRect words = place("answerSentence");
+        for (const QRect& r : { label, box, check, words })
+            QVERIFY(panel()->rect().contains(r) && !r.isEmpty());
+        QVERIFY(label.right() < box.left() && qAbs(label.center().y() - box.center().y()) <= 2);
+        QVERIFY(box.bottom() < check.top() && check.bottom() < words.top());
+        QVERIFY2(words.height() >= 3 * panel()->fontMetrics().height(),
+            qPrintable(QString::number(words.height())));
     }
 
     // k starts where the runs first reach 90 %; the screen reader hears where 90 and 95 % fall.
@@ -488,7 +506,8 @@ private slots:
             bool marked;
             double fair; // a fair coin's runs of the 10
         } along[] { { 0, 0.4, false, 1.3206 }, { 1, 0.7, false, 1.3206 }, { 2, 0.9, true, 1.1816 },
-            { 3, 1.0, true, 1.1816 }, { 4, 1.0, false, 0.9453 }, { 7, 1.0, false, 0.6752 } };
+            { 3, 1.0, true, 1.1816 }, { 4, 1.0, false, 0.9453 }, { 7, 1.0, false, 0.6752 },
+            { 10, 1.0, false, 0.2429 } };
         for (const auto& at : along) {
             const QString where = QString::number(at.coins);
             QVERIFY2(near(at.coins, at.share, shareLine, at.marked ? 6 : 2), qPrintable(where));
@@ -591,6 +610,22 @@ private slots:
             && !written.contains(QStringLiteral("12345")));
     }
 
+    // The lowest point as the chart's reader and the page name it: a minus sign only below zero.
+    void lowestPointInWords_data()
+    {
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("never short") << 0 << "lowest by toss 35: 0, 0 coins short";
+        QTest::newRow("one short") << -1 << "lowest by toss 35: \u22121, 1 coin short";
+        QTest::newRow("four short") << -4 << "lowest by toss 35: \u22124, 4 coins short";
+    }
+    void lowestPointInWords()
+    {
+        QFETCH(int, lowest);
+        QFETCH(QString, words);
+        QCOMPARE(AnswerText::lowestPoint(lowest), words);
+    }
+
     // With none counted the histogram says so, and the panel too; the box waits.
     void noRunYetInWords()
     {
@@ -601,6 +636,7 @@ private slots:
             histogram()->accessibleDescription(), QStringLiteral("No run has reached toss 35 yet"));
         QCOMPARE(shownSentence(), QStringLiteral("No run has reached toss 35 yet"));
         QVERIFY(!panel()->coinsBox()->isEnabled());
+        QVERIFY(!panel()->classOnlyBox()->isEnabled());
         // The words stand in the middle of the area, black on white.
         const auto darkInMiddle = [this] {
             const QImage image = shownHistogram();
@@ -622,6 +658,7 @@ private slots:
         std::vector<Bar> bars;
         QVERIFY(waitForBars(1, bars));
         QVERIFY(panel()->coinsBox()->isEnabled());
+        QVERIFY(panel()->classOnlyBox()->isEnabled());
     }
 
     // Tab reaches the histogram after the chart, then the box, the check box and the buttons;
@@ -704,6 +741,12 @@ private slots:
                            "90%：2枚、95%：3枚。"));
         QCOMPARE(histogram()->accessibleName(),
             QStringLiteral("35回目までに足りなかった枚数のヒストグラム"));
+        // The box is named by its label, as a screen reader reads it.
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(panel()->coinsBox())->text(QAccessible::Name),
+            QStringLiteral("用意する枚数："));
+        QCOMPARE(AnswerText::lowestPoint(-4),
+            QStringLiteral("35回目までのおつりの枚数の最低：−4（4枚足りない）"));
     }
 };
 

@@ -26,7 +26,6 @@ AnswerPanel::AnswerPanel(const RunHistory& history, LowestHistogram* histogram, 
     label->setBuddy(coins_);
     coins_->setObjectName(QStringLiteral("coinsToBring"));
     coins_->setRange(0, LowestHistogram::mostCoins);
-    coins_->setAccessibleName(AnswerText::coinsToBring());
     classOnly_->setObjectName(QStringLiteral("classRunsOnly"));
     sentence_->setObjectName(QStringLiteral("answerSentence"));
     sentence_->setWordWrap(true);

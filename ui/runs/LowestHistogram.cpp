@@ -122,7 +122,6 @@ void paintBars(QPainter& painter, const Layout& g, const ShortTally& tally, int 
             // The run on the table: its bar outlined, as the chart draws it, in black.
             painter.setPen(QPen(
                 Qt::black, std::max(2.0, g.line / 8), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.setBrush(Qt::NoBrush);
             painter.drawRect(bar);
         }
         const QString text = shortCount(all);
@@ -186,6 +185,8 @@ void paintShare(
         else
             path.lineTo(point);
     }
+    // More coins than the last slot cover no more runs: level to the scale.
+    path.lineTo(g.plot.right(), path.currentPosition().y());
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(shareColour, std::max(1.5, g.line / 9)));
     painter.drawPath(path);
@@ -320,6 +321,8 @@ void LowestHistogram::paintHistogram(
     // Nothing outside the area, whatever the words' lengths in the translation.
     painter.setClipRect(area, Qt::IntersectClip);
     painter.setFont(font);
+    // The page's painter may come with a brush; every outline here is hollow.
+    painter.setBrush(Qt::NoBrush);
     painter.fillRect(area, Qt::white);
     painter.setPen(Qt::black);
     if (tally.total() == 0) {
