@@ -311,9 +311,28 @@ private slots:
         for (const QRect& r : { label, box, check, words })
             QVERIFY(panel()->rect().contains(r) && !r.isEmpty());
         QVERIFY(label.right() < box.left() && qAbs(label.center().y() - box.center().y()) <= 2);
+        QCOMPARE(label.left(), 0); // in line with the histogram's top, beside it
+        QCOMPARE(box.top(), 0);
         QVERIFY(box.bottom() < check.top() && check.bottom() < words.top());
         QVERIFY2(words.height() >= 3 * panel()->fontMetrics().height(),
             qPrintable(QString::number(words.height())));
+        // The sentence starts at the top of its room, under the check box, on the screen.
+        const int line = panel()->fontMetrics().height();
+        const auto darkRows = [&](int from, int to) {
+            const QPoint at = panel()->mapTo(window_, words.topLeft());
+            const QImage image = window_->screen()
+                                     ->grabWindow(window_->winId(), at.x(), at.y() + from,
+                                         words.width(), to - from)
+                                     .toImage();
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    dark += image.pixelColor(x, y).lightness() < 100;
+            }
+            return dark;
+        };
+        QTRY_VERIFY(darkRows(0, line * 2) > 20);
+        QCOMPARE(darkRows(words.height() / 2, words.height()), 0);
     }
 
     // k starts where the runs first reach 90 %; the screen reader hears where 90 and 95 % fall.
@@ -416,6 +435,9 @@ private slots:
         openWithRuns({});
         QCOMPARE(histogram()->coins(), -1);
         QSignalSpy changes(histogram(), &LowestHistogram::coinsChanged);
+        // A click with nothing counted picks nothing.
+        QTest::mouseClick(histogram(), Qt::LeftButton, {}, histogram()->rect().center());
+        QCOMPARE(histogram()->coins(), -1);
         const struct {
             QList<int> more;
             int coins;
@@ -429,6 +451,11 @@ private slots:
         }
         QCOMPARE(changes.size(), 4);
         QCOMPARE(changes.last().first().toInt(), 3);
+        // Only the left button picks.
+        QTest::mouseClick(histogram(), Qt::RightButton, {},
+            QPoint(histogram()->width() / 4, histogram()->height() / 2));
+        QCOMPARE(histogram()->coins(), 3);
+        QVERIFY(!histogram()->picked());
         // A fresh lesson: no run counted, no k.
         history_->clearKept();
         QCOMPARE(histogram()->coins(), -1);
@@ -728,7 +755,11 @@ private slots:
         QCoreApplication::installTranslator(&japanese);
         const auto untranslate
             = qScopeGuard([&] { QCoreApplication::removeTranslator(&japanese); });
-        openWithRuns({ 0, 0, 0, 0, 1, 1, 1, 2, 2, 3 });
+        openWithRuns({});
+        const QString noRun = QStringLiteral("35回目まで進んだ実験はまだありません");
+        QCOMPARE(shownSentence(), noRun);
+        QCOMPARE(histogram()->accessibleDescription(), noRun);
+        history_->addOpenedRuns(runsShortBy({ 0, 0, 0, 0, 1, 1, 1, 2, 2, 3 }));
         QCOMPARE(panel()->classOnlyBox()->text(), QStringLiteral("授業の実験だけ"));
         QCOMPARE(panel()->findChild<QLabel*>(QStringLiteral("coinsToBringLabel"))->text(),
             QStringLiteral("用意する枚数："));
@@ -747,6 +778,22 @@ private slots:
             QStringLiteral("用意する枚数："));
         QCOMPARE(AnswerText::lowestPoint(-4),
             QStringLiteral("35回目までのおつりの枚数の最低：−4（4枚足りない）"));
+        // The picture's words, as the window and the page write them (a painter hands a line on
+        // in pieces, one per script).
+        RecordingDevice device(RunsWindow::designedSize);
+        {
+            QPainter painter(&device);
+            LowestHistogram::paintHistogram(
+                painter, QRectF(0, 0, 640, 236), *history_, window_->font(), histogram()->coins());
+        }
+        QStringList written;
+        for (const auto& text : device.recorder.texts)
+            written << text.text;
+        for (const char* words : { "35回目までに足りなかった枚数", "実験の回数",
+                 "k枚以下で足りた割合", "表と裏が半々のコイン",
+                 "授業で0回、クイック0回、読み込み10回", "90%：2枚", "95%：3枚", "100%" })
+            QVERIFY2(written.join(QString()).contains(QString::fromUtf8(words)),
+                qPrintable(written.join(u'|')));
     }
 };
 
