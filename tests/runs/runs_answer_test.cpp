@@ -588,9 +588,9 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("counts"); // those written over the bars
         QTest::newRow("the window's")
-            << QSize(640, 236) << QStringList { "1.2k", "12k", "999", "37" };
+            << QSize(640, 236) << QStringList { "1.2k", "12k", "999", "37", "1.0k" };
         QTest::newRow("a page's") << QSize(2400, 1400)
-                                  << QStringList { "1.2k", "12k", "999", "37" };
+                                  << QStringList { "1.2k", "12k", "999", "37", "1.0k" };
         QTest::newRow("narrow") << QSize(360, 236) << QStringList { "37" };
         QTest::newRow("too low for counts") << QSize(640, 120) << QStringList {};
         QTest::newRow("a strip: the caption alone") << QSize(640, 60) << QStringList {};
@@ -603,7 +603,7 @@ private slots:
         openWithRuns({});
         std::vector<Run> runs;
         for (const auto& [coins, many] :
-            { std::pair { 0, 1234 }, { 1, 12345 }, { 2, 999 }, { 3, 37 } }) {
+            { std::pair { 0, 1234 }, { 1, 12345 }, { 2, 999 }, { 3, 37 }, { 4, 1000 } }) {
             const std::vector<Run> more = runsShortBy(QList<int>(many, coins));
             runs.insert(runs.end(), more.begin(), more.end());
         }
@@ -631,7 +631,7 @@ private slots:
                 }
             }
         }
-        for (const char* count : { "1.2k", "12k", "999", "37" })
+        for (const char* count : { "1.2k", "12k", "999", "37", "1.0k" })
             QCOMPARE(written.contains(QLatin1String(count)), counts.contains(QLatin1String(count)));
         QVERIFY(!written.contains(QStringLiteral("1234"))
             && !written.contains(QStringLiteral("12345")));
