@@ -60,6 +60,18 @@
         <source>Coins to bring:</source>
         <translation>用意する枚数：</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>the sentence of the coins to bring, then the fair coin&apos;s</extracomment>
+        <translation>%1%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n run(s) counted: %2. %3; %4.</source>
+        <extracomment>%1 the sentence of the coins to bring, %n the runs counted, %2 by kind, %3 and %4 the 90 % and 95 % marks</extracomment>
+        <translation>
+            <numerusform>%1数えた実験は%n回（%2）。%3、%4。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ChartText</name>
@@ -738,6 +750,13 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
     </message>
 </context>
 <context>
+    <name>morvane::AnswerPanel</name>
+    <message>
+        <source>Class runs only</source>
+        <translation>授業の実験だけ</translation>
+    </message>
+</context>
+<context>
     <name>morvane::BalanceChart</name>
     <message>
         <source>Balance chart</source>
@@ -944,8 +963,12 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
 <context>
     <name>morvane::LowestHistogram</name>
     <message>
-        <source>Histogram of the lowest balance</source>
-        <translation>最低のおつりの数のヒストグラム</translation>
+        <source>Histogram of the coins short by toss 35</source>
+        <translation>35回目までに足りなかった枚数のヒストグラム</translation>
+    </message>
+    <message>
+        <source>a fair coin</source>
+        <translation>表と裏が半々のコイン</translation>
     </message>
 </context>
 <context>

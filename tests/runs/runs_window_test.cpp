@@ -148,32 +148,28 @@ private slots:
         QVERIFY2(description.endsWith(
                      QStringLiteral("\nDrawn behind it: 2 runs, of which played in class: 2.")),
             qPrintable(description));
-        // The histogram as the window shows it: on white, one bar for each of the two balances.
+        // The histogram as the window shows it: on white, one bar for each of the two coins short,
+        // both covered by the 35 coins it starts on, both played on the table.
         QWidget* histogram = window->histogram();
         const QImage shown
             = window->grab(QRect(histogram->mapTo(window, QPoint(0, 0)), histogram->size()))
                   .toImage();
         QCOMPARE(shown.pixelColor(1, 1), QColor(Qt::white));
-        int mostBars = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            int bars = 0;
-            bool inBar = false;
-            for (int x = 0; x < shown.width(); ++x) {
-                const bool bar = shown.pixelColor(x, y) == QColor(70, 110, 180);
-                bars += bar && !inBar;
-                inBar = bar;
-            }
-            mostBars = qMax(mostBars, bars);
+        // Bars counted by columns: the share line drawn over them splits their rows.
+        int bars = 0;
+        bool inBar = false;
+        for (int x = 0; x < shown.width(); ++x) {
+            bool bar = false;
+            for (int y = 0; y < shown.height() && !bar; ++y)
+                bar = shown.pixelColor(x, y) == QColor(25, 90, 50);
+            bars += bar && !inBar;
+            inBar = bar;
         }
-        QCOMPARE(mostBars, 2);
+        QCOMPARE(bars, 2);
 
-        const QString bars = window->histogram()->accessibleDescription();
-        QVERIFY2(bars.startsWith(QStringLiteral("Lowest balance by toss 35 (runs counted: 2).")),
-            qPrintable(bars));
-        // One run in the singular, as a screen reader says it; none and many in the plural.
-        QVERIFY2(bars.contains(QStringLiteral("Balance -35: 1 run.\n")), qPrintable(bars));
-        QVERIFY(bars.contains(QStringLiteral("Balance -34: 0 runs.")));
-        QVERIFY(bars.endsWith(QStringLiteral("Balance 0: 1 run.")));
+        QCOMPARE(window->histogram()->accessibleDescription(),
+            QStringLiteral("Bring 35 coins: enough in 2 of 2 meetings (100 %). 2 runs counted: "
+                           "class 2, quick 0. 90 %: 35 coins; 95 %: 35 coins."));
     }
 
     // 100 quick runs fill the histogram and leave the table, the run and its timers alone.
@@ -204,8 +200,8 @@ private slots:
         // A generator that handed out one face only, or a rule that swapped halves of the
         // draw, would be far outside 10000 fair tosses' spread (sd 50).
         QVERIFY2(fronts > 4700 && fronts < 5300, qPrintable(QString::number(fronts)));
-        QVERIFY(window->histogram()->accessibleDescription().startsWith(
-            QStringLiteral("Lowest balance by toss 35 (runs counted: 100).")));
+        QVERIFY(window->histogram()->accessibleDescription().contains(
+            QStringLiteral(" 100 runs counted: class 0, quick 100. ")));
     }
 
     // The window scales to fit as the others do: its chart grows with it, and F11 fills the screen.

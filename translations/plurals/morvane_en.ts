@@ -52,6 +52,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%1 %n run(s) counted: %2. %3; %4.</source>
+        <translation>
+            <numerusform>%1 %n run counted: %2. %3; %4.</numerusform>
+            <numerusform>%1 %n runs counted: %2. %3; %4.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 %: %n coin(s)</source>
         <translation>
             <numerusform>%1 %: %n coin</numerusform>

@@ -31,6 +31,23 @@ QString AnswerText::fairCoin(int coins)
     return tr("A fair coin: %1.").arg(percent(fairCoinEnough(coins, participants)));
 }
 
+QString AnswerText::answer(const ShortTally& tally, int coins, std::optional<RunKind> kind)
+{
+    //: the sentence of the coins to bring, then the fair coin's
+    return tr("%1 %2").arg(sentence(tally, coins, kind), fairCoin(coins));
+}
+
+QString AnswerText::summary(const ShortTally& tally, int coins)
+{
+    if (tally.total() == 0)
+        return noRunYet();
+    //: %1 the sentence of the coins to bring, %n the runs counted, %2 by kind, %3 and %4 the
+    //: 90 % and 95 % marks
+    return tr("%1 %n run(s) counted: %2. %3; %4.", nullptr, tally.total())
+        .arg(sentence(tally, coins), kindCaption(tally), shareMark(90, tally.coinsFor(90)),
+            shareMark(95, tally.coinsFor(95)));
+}
+
 QString AnswerText::shareMark(int percentage, int coins)
 {
     //: %1 the share, %n the coins that first reached it

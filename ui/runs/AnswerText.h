@@ -17,6 +17,11 @@ public:
     static QString sentence(const ShortTally& tally, int coins, std::optional<RunKind> kind = {});
     // "A fair coin: 91.0 %." for the same coins.
     static QString fairCoin(int coins);
+    // The sentence, then the fair coin's, as the window writes them under the histogram.
+    static QString answer(const ShortTally& tally, int coins, std::optional<RunKind> kind = {});
+    // What a screen reader reads of the histogram, the same length for any number of runs: the
+    // sentence, the runs counted by kind, the 90 % and 95 % marks.
+    static QString summary(const ShortTally& tally, int coins);
     // "95 %: 11 coins", where the share of the runs covered first reaches `percent`.
     static QString shareMark(int percent, int coins);
     // "class 3, quick 300", with the opened runs when there are any.

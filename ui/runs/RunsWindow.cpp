@@ -2,11 +2,13 @@
 
 #include "common/Fonts.h"
 #include "common/ScaleToFit.h"
+#include "runs/AnswerPanel.h"
 #include "runs/BalanceChart.h"
 #include "runs/LowestHistogram.h"
 #include "runs/RunsOpen.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QWindow>
 #include <algorithm>
 #include <xcb/xcb.h>
@@ -69,7 +72,7 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , chart_(new BalanceChart(history, this))
     , histogram_(new LowestHistogram(history, this))
-    , answer_(new QWidget(this))
+    , answer_(new AnswerPanel(history, histogram_, this))
     , notice_(new QLabel(this))
 {
     setObjectName(QStringLiteral("RunsWindow"));
@@ -84,17 +87,24 @@ RunsWindow::RunsWindow(const RunHistory& history, QWidget* parent)
 
     chart_->setGeometry(chartRect);
     histogram_->setGeometry(histogramRect);
-    answer_->setObjectName(QStringLiteral("answer"));
     answer_->setGeometry(answerRect);
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setGeometry(noticeRect);
     notice_->hide();
+    // Tab goes from the pictures to the coins to bring, then along the buttons.
+    auto* panel = static_cast<AnswerPanel*>(answer_);
+    QWidget* previous = panel->classOnlyBox();
+    QWidget::setTabOrder(chart_, histogram_);
+    QWidget::setTabOrder(histogram_, panel->coinsBox());
+    QWidget::setTabOrder(panel->coinsBox(), previous);
     for (const ButtonDesign& design : buttons) {
         auto* button = new QPushButton(this);
         button->setObjectName(QString::fromLatin1(design.name));
         button->setGeometry(design.rect);
         button->setAutoDefault(false);
         button->hide();
+        QWidget::setTabOrder(previous, button);
+        previous = button;
     }
 
     setAcceptDrops(true);
@@ -220,6 +230,7 @@ void RunsWindow::historyChanged(RunHistory::Change change)
 {
     if (change == RunHistory::Change::Toss) {
         chart_->tossAdded();
+        histogram_->tossAdded();
         return;
     }
     chart_->runsChanged();
