@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPaintEngine>
 #include <QPushButton>
 #include <QScreen>
@@ -216,6 +217,14 @@ class RunsAnswerTest : public QObject, protected test::ShownForm1 {
         window_ = openRunsWindow();
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
+        // Beside the main window the screen has room for it only scaled down; the checks are
+        // written for the designed size.
+        window_->setGeometry(
+            QRect(window_->screen()->availableGeometry().topLeft(), RunsWindow::designedSize));
+        QTRY_COMPARE(window_->histogram()->size(), QSize(640, 236));
+        QTRY_COMPARE(window_->answerArea()->size(), QSize(290, 236));
+        if (QLayout* layout = window_->answerArea()->layout())
+            layout->activate();
         if (!shorts.isEmpty())
             history_->addOpenedRuns(runsShortBy(shorts));
     }

@@ -228,7 +228,8 @@ private slots:
             QVERIFY2(allowed.contains(w.box), qPrintable(w.text));
         const QRectF title = where(words, QStringLiteral("Morvane"));
         const QRectF chart = where(words, QStringLiteral("participants"));
-        const QRectF shares = where(words, QStringLiteral("Coins"));
+        // The coins table's heading; the histogram's axis says "Coins" too.
+        const QRectF shares = where(words, QStringLiteral("These"));
         const QRectF answer = where(words, QStringLiteral("Bring"));
         const QRectF fair = where(words, QStringLiteral("coin:"));
         const QRectF table = where(words, QStringLiteral("Number"));

@@ -146,8 +146,13 @@ void ScaleToFit::apply()
             if (design.lineWidth > 0)
                 static_cast<QFrame*>(widget)->setLineWidth(scaledLine(design.lineWidth, scale));
         }
+        QWidget* parent = widget->parentWidget();
+        // A widget in a layout is placed by it once its parent has its new size and its
+        // font; where it stood when recorded may be before the layout ever ran.
+        if (parent->layout() != nullptr)
+            continue;
         QRect rect = place(design.rect);
-        if (QWidget* parent = widget->parentWidget(); parent != window_)
+        if (parent != window_)
             rect.translate(-parent->mapTo(window_, QPoint(0, 0)));
         widget->setGeometry(rect);
     }
