@@ -9,6 +9,7 @@
 #include "help/HelpText.h"
 #include "main/Form1.h"
 #include "runs/LessonsDialog.h"
+#include "runs/LowestHistogram.h"
 #include "runs/RunsFile.h"
 #include "runs/RunsOpen.h"
 #include "runs/RunsPage.h"
@@ -85,7 +86,11 @@ const Commands::Row Commands::rows[] {
             "Prints the chart, the histogram and the coins to bring on one page"),
         QKeySequence::Print, Main | Runs, 1,
         [](Commands& c, QWidget* window) {
-            RunsPage::print(c.history_, c.history_.tally().coinsFor(90), window);
+            // The coins the runs window shows, as the teacher chose them; without it, where
+            // the runs first reach 90 %, as the window would start.
+            const int coins
+                = c.runs_ ? c.runs_->histogram()->coins() : c.history_.tally().coinsFor(90);
+            RunsPage::print(c.history_, coins, window);
         } },
     { "fullScreen", QT_TRANSLATE_NOOP("morvane::Commands", "&Full screen"),
         QT_TRANSLATE_NOOP(
