@@ -8,7 +8,8 @@
 # Then, on a 1024 x 768 screen, the main window with its runs button in each language
 # (screenshot-main-button.png, screenshot-main-button-ja.png) and both windows once the button
 # has opened the runs window beside the main window (screenshot-runs-beside-1024.png); those
-# alone with MORVANE_SHOT_LANG=button.
+# alone with MORVANE_SHOT_LANG=button. Last, the lesson's pictures (screenshot-lesson-*.png,
+# screenshot-page*.png; MORVANE_SHOT_LANG=lesson alone).
 # Every step waits for what the screen shows, not for a fixed time.
 # Usage: scripts/screenshot.sh [output folder, default docs/]
 # Needs: xvfb xauth openbox xdotool x11-utils imagemagick
@@ -24,6 +25,24 @@ if [[ -z ${MORVANE_SHOT_LANG:-} ]]; then
     MORVANE_SHOT_LANG=ja_JP.UTF-8 MORVANE_SHOT_SUFFIX=-ja "$0" "$out"
     MORVANE_SHOT_LANG=help "$0" "$out"
     MORVANE_SHOT_LANG=button "$0" "$out"
+    MORVANE_SHOT_LANG=lesson "$0" "$out"
+    exit
+fi
+# The lesson's pictures on a 1920 x 1080 screen, where the runs window opens at its designed size
+# beside the main window: after a class run past toss 35, after 300 quick runs with 11 coins
+# chosen, maximised, and the printed page (bench/lesson_shots).
+if [[ $MORVANE_SHOT_LANG == lesson ]]; then
+    shots=$root/build/default/bench/lesson_shots
+    [[ -x $shots ]] || cmake --build "$root/build/default" --target lesson_shots >/dev/null
+    # shellcheck source=lib/xsession.sh
+    source "$root/scripts/lib/xsession.sh"
+    xsession_start --wm --size 1920x1080x24
+    for lang in C.UTF-8 ja_JP.UTF-8; do
+        suffix=""
+        [[ $lang == ja_JP.UTF-8 ]] && suffix=-ja
+        env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=$lang QT_QPA_PLATFORM=xcb \
+            "$shots" "$out" "$suffix"
+    done
     exit
 fi
 if [[ $MORVANE_SHOT_LANG == button ]]; then

@@ -491,7 +491,7 @@ private slots:
         auto* button = window->findChild<QPushButton*>(QStringLiteral("openRuns"));
         QVERIFY(button && button->isVisible());
         QCOMPARE(button->text(), QStringLiteral("&Open runs..."));
-        QCOMPARE(button->geometry(), QRect(146, 604, 120, 32));
+        QCOMPARE(button->geometry(), QRect(172, 604, 120, 32));
         QCOMPARE(commands_->action("openRuns")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("a.csv")), goodFile);

@@ -247,10 +247,10 @@ private slots:
         QCOMPARE(window->histogram()->geometry(), QRect(10, 328, 640, 236));
         QCOMPARE(window->answerArea()->geometry(), QRect(660, 328, 290, 236));
         QCOMPARE(window->font().family(), designFamily());
-        const std::pair<const char*, QRect> buttons[] { { "quickRuns", { 10, 604, 130, 32 } },
-            { "openRuns", { 146, 604, 120, 32 } }, { "lessons", { 272, 604, 140, 32 } },
-            { "clearRuns", { 418, 604, 172, 32 } }, { "saveRuns", { 596, 604, 130, 32 } },
-            { "printRuns", { 732, 604, 100, 32 } }, { "closeRuns", { 838, 604, 100, 32 } } };
+        const std::pair<const char*, QRect> buttons[] { { "quickRuns", { 10, 604, 156, 32 } },
+            { "openRuns", { 172, 604, 120, 32 } }, { "lessons", { 298, 604, 130, 32 } },
+            { "clearRuns", { 434, 604, 160, 32 } }, { "saveRuns", { 600, 604, 130, 32 } },
+            { "printRuns", { 736, 604, 100, 32 } }, { "closeRuns", { 842, 604, 100, 32 } } };
         for (const auto& [name, rect] : buttons) {
             auto* button = window->findChild<QPushButton*>(name);
             QVERIFY2(button, name);

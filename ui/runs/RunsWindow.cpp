@@ -45,7 +45,7 @@ struct ButtonDesign {
 };
 
 // Each as wide as its longest caption needs, English or Japanese, left to right from x 10.
-constexpr int buttonWidths[] { 130, 120, 140, 172, 130, 100, 100 };
+constexpr int buttonWidths[] { 156, 120, 130, 160, 130, 100, 100 };
 
 constexpr QRect buttonRect(int slot)
 {
