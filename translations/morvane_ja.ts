@@ -101,18 +101,6 @@
         <source>Current run: %1.</source>
         <translation>今の実験：%1。</translation>
     </message>
-    <message numerus="yes">
-        <source>Lowest balance by toss 35 (runs counted: %n)</source>
-        <translation>
-            <numerusform>35回目までの最低のおつりの数（数えた実験：%n回）</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Balance %1: %n runs.</source>
-        <translation>
-            <numerusform>おつりの数%1：%n回。</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1, %2, %3</source>
         <extracomment>%1 the tosses, %2 the lowest balance by toss 35, %3 the balance at the end</extracomment>

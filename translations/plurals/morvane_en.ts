@@ -17,20 +17,6 @@
             <numerusform>Drawn behind it: %n runs, of which played in class: %1.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>Lowest balance by toss 35 (runs counted: %n)</source>
-        <translation>
-            <numerusform>Lowest balance by toss 35 (runs counted: %n)</numerusform>
-            <numerusform>Lowest balance by toss 35 (runs counted: %n)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Balance %1: %n runs.</source>
-        <translation>
-            <numerusform>Balance %1: %n run.</numerusform>
-            <numerusform>Balance %1: %n runs.</numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>morvane::CopyNotice</name>

@@ -27,17 +27,4 @@ QString ChartText::chartDescription(const Run& current, int drawn, int classRuns
     return text;
 }
 
-QString ChartText::histogramCaption(const RunHistory& history)
-{
-    return tr("Lowest balance by toss 35 (runs counted: %n)", nullptr, history.countedRuns());
-}
-
-QString ChartText::histogramDescription(const RunHistory& history)
-{
-    QStringList lines { histogramCaption(history) + QLatin1Char('.') };
-    for (const HistogramBar& bar : history.lowestHistogram())
-        lines << tr("Balance %1: %n runs.", nullptr, bar.count).arg(bar.balance);
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace morvane

@@ -7,16 +7,13 @@
 
 namespace morvane {
 
-// The numbers the chart and the histogram show, as a screen reader reads them.
+// What the chart shows, as a screen reader reads it.
 class ChartText {
     Q_DECLARE_TR_FUNCTIONS(ChartText)
 public:
     // The current run in one sentence and the runs behind it in another, however many they are:
     // `drawn` faded runs, `classRuns` of them played on the table, shaded by density or not.
     static QString chartDescription(const Run& current, int drawn, int classRuns, bool shaded);
-    static QString histogramDescription(const RunHistory& history);
-    // The histogram's caption: how many runs it counts.
-    static QString histogramCaption(const RunHistory& history);
 
 private:
     static QString runLine(const Run& run);
