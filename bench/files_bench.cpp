@@ -7,6 +7,7 @@
 #include "common/Fonts.h"
 #include "runs/PrintModule.h"
 #include "runs/RunsFile.h"
+#include "runs/RunsOpen.h"
 #include "runs/RunsPage.h"
 
 #include <QApplication>
@@ -83,6 +84,28 @@ int main(int argc, char** argv)
     };
     save("save, a row per toss", QStringLiteral("tosses.csv"), RunsFileRows::PerToss);
     save("save, a row per run", QStringLiteral("runs.csv"), RunsFileRows::PerRun);
+
+    // Open: the same number of runs from four files a quarter each, as pupils' files come, each
+    // under the 64 MB a file may hold, into an empty lesson.
+    {
+        QStringList parts;
+        for (int part = 0; part < 4; ++part) {
+            RunHistory quarter;
+            quarter.addQuickRuns(random, runs / 4);
+            parts << dir.filePath(QStringLiteral("part-%1.csv").arg(part));
+            if (!saveRunsTo(parts.back(), quarter, &window, RunsFileRows::PerToss))
+                std::printf("could not write %s\n", qPrintable(parts.back()));
+        }
+        RunHistory opened;
+        int joined = 0;
+        Figures f = measure([&] {
+            joined = RunsOpen::open(opened, parts, &window);
+            return joined == runs / 4 * 4;
+        });
+        for (const QString& path : parts)
+            f.bytes += QFileInfo(path).size();
+        report("open, four files", f);
+    }
 
     for (const auto& [what, paper, orientation] :
         { std::tuple { "print, A4 portrait", QPageSize::A4, QPageLayout::Portrait },
