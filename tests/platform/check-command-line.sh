@@ -55,6 +55,40 @@ check "Qt's platform option is refused" 2 empty "^morvane: Unknown option '-plat
 check "an argument is refused" 2 empty "^morvane: unexpected argument 'pinpon.wav'" pinpon.wav
 check "no option starts the program, which then needs a display" 1 empty "no display"
 
+# What a case prints, byte for byte: a last line without its end runs into the shell's prompt,
+# which grep, line by line, never sees.
+exact() {
+    local name=$1 stream=$2 want=$3
+    shift 3
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+        LANG=C.UTF-8 timeout 10 "$program" "$@" >"$work/out" 2>"$work/err"
+    if printf '%s' "$want" | cmp -s - "$work/$stream"; then
+        echo "ok: $name"
+    else
+        echo "FAIL: $name ($*): std$stream is not exactly $(printf '%q' "$want")"
+        od -c "$work/$stream" | sed 's/^/  std'"$stream"': /'
+        failures=$((failures + 1))
+    fi
+}
+# Whether a case's stream ends with a line end.
+ends_its_line() {
+    local name=$1 stream=$2
+    shift 2
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+        LANG=C.UTF-8 timeout 10 "$program" "$@" >"$work/out" 2>"$work/err"
+    if [[ -s $work/$stream && $(tail -c 1 "$work/$stream" | od -An -tx1) == *0a* ]]; then
+        echo "ok: $name"
+    else
+        echo "FAIL: $name ($*): std$stream does not end with a line end"
+        failures=$((failures + 1))
+    fi
+}
+exact "--version is one whole line" out "morvane $version"$'\n' --version
+exact "-v is one whole line" out "morvane $version"$'\n' -v
+ends_its_line "--help ends its last line" out --help
+ends_its_line "an unknown option's message ends its last line" err --frobnicate
+ends_its_line "no display: the message ends its line" err
+
 # Under a Japanese locale the command line speaks Japanese, and nothing of it stays English.
 lang=ja_JP.UTF-8
 check "Japanese: --help" 0 '^使い方: morvane \[--help \| --version\]$' empty --help
