@@ -11,11 +11,12 @@ failures=0
 
 # The locale each case runs under; the designed English unless a case sets another.
 lang=C.UTF-8
+extra=() # variables a case sets after the ones cleared
 check() {
     local name=$1 status=$2 out=$3 err=$4
     shift 4
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
-        LANG=$lang timeout 10 "$program" "$@" >"$work/out" 2>"$work/err"
+        LANG=$lang "${extra[@]}" timeout 10 "$program" "$@" >"$work/out" 2>"$work/err"
     local got=$?
     local problems=()
     [[ $got -eq $status ]] || problems+=("exit status $got, not $status")
@@ -97,6 +98,21 @@ check "Japanese: the usage is translated whole" 0 '^  -v, --version  バージ�
 check "Japanese: unknown option" 2 empty "^morvane: 不明なオプション '--bad' です。$" --bad
 check "Japanese: an argument" 2 empty "^morvane: 予期しない引数 'x' です" x
 check "Japanese: no display" 1 empty "^morvane: ウィンドウを開くディスプレイがありません" 
+# Why no window opens, in the words of each language.
+start_up_messages() {
+    local unreachable=$1 no_plugin=$2
+    extra=(DISPLAY=:9999)
+    check "$lang: a display that does not answer" 1 empty "$unreachable"
+    extra=(QT_QPA_PLATFORM=nosuchplatform)
+    check "$lang: a platform that is not installed" 1 empty "$no_plugin"
+    extra=()
+}
+start_up_messages '^morvane: ウィンドウを開くディスプレイがありません（DISPLAY :9999 に接続できません）$' \
+    '^morvane: ウィンドウを開くディスプレイがありません（プラットフォームプラグイン「nosuchplatform」がインストールされていません）$'
+check "Japanese: the version stays as it is" 0 "^morvane ${version//./\\.}$" empty --version
+env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 "$program" --version >/dev/full 2>"$work/err"
+grep -q '^morvane: 書き込みエラー: ' "$work/err" ||
+    { echo "FAIL: Japanese: a write error: $(cat "$work/err")"; failures=$((failures + 1)); }
 env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 "$program" --help >"$work/out" 2>&1
 if grep -qE 'Usage|Show the|Options' "$work/out"; then
     echo "FAIL: English left in the Japanese --help"
@@ -104,6 +120,8 @@ if grep -qE 'Usage|Show the|Options' "$work/out"; then
     failures=$((failures + 1))
 fi
 lang=C.UTF-8
+start_up_messages "^morvane: no display to open a window on \(cannot connect to DISPLAY :9999\)$" \
+    "^morvane: no display to open a window on \(no platform plugin 'nosuchplatform' is installed\)$"
 
 # One line of error, then the usage and nothing else.
 env -u DISPLAY "$program" --frobnicate 2>"$work/err" >/dev/null
