@@ -15,6 +15,8 @@ packages=(
     # tests: a display, a window manager, a sound server and tools to look and listen
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
     dbus at-spi2-core python3-pyatspi qt6-base-private-dev
+    # the connections a program holds to the X server, as ss lists them
+    iproute2
     # benchmarks: instructions to the first frame
     valgrind
     # printing: the PDF a print test reads back as text

@@ -1,10 +1,12 @@
 #include "ShownForm1.h"
 #include "Translation.h"
 #include "WidgetTestMain.h"
+#include "common/CopyNotice.h"
 #include "common/Fonts.h"
 #include "help/Form2.h"
 #include "help/HelpCanvas.h"
 #include "help/HelpText.h"
+#include "menu/Commands.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
@@ -101,6 +104,8 @@ private slots:
     void qtsOwnTextsFollowTheProgram();
     void helpTranslationWithOtherLineCountKeepsTheLayout();
     void everyCharacterDrawnIsInTheDesignFace();
+    void commandTexts_data();
+    void commandTexts();
     void exitBox(); // last: it closes the windows the others read
 
 private:
@@ -453,6 +458,72 @@ void I18nTextsTest::helpTranslationWithOtherLineCountKeepsTheLayout()
 }
 
 // Exit's box in the program's language, its one button Qt's own in the same language.
+void I18nTextsTest::commandTexts_data()
+{
+    QTest::addColumn<QString>("where"); // "menu" and an entry's object name, or "notice"
+    QTest::addColumn<QString>("what"); // text, tip; main, help
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("japanese");
+    const auto row
+        = [](const char* where, const char* what, const char* english, const char16_t* japanese) {
+              QTest::addRow("%s %s", where, what)
+                  << QString::fromLatin1(where) << QString::fromLatin1(what)
+                  << QString::fromUtf8(english) << QString::fromUtf16(japanese);
+          };
+    row("runsWindow", "text", "&Runs window", u"実験の記録(&R)");
+    row("runsWindow", "tip", "Opens the chart and the histogram of the runs",
+        u"実験のグラフとヒストグラムを開きます");
+    row("copyRun", "text", "&Copy the run", u"実験をコピー(&C)");
+    row("copyRun", "tip", "Copies the table's tosses for a spreadsheet",
+        u"記録表の結果を表計算ソフト用にコピーします");
+    row("saveRuns", "text", "&Save the runs...", u"実験を保存(&S)...");
+    row("saveRuns", "tip", "Saves the kept runs and the current one as a CSV file",
+        u"これまでの実験と今の実験をCSVファイルに保存します");
+    row("printRuns", "text", "&Print...", u"印刷(&P)...");
+    row("printRuns", "tip", "Prints the current run's table and the chart on one page",
+        u"今の実験の記録表とグラフを1ページに印刷します");
+    row("fullScreen", "text", "&Full screen", u"全画面表示(&F)");
+    row("fullScreen", "tip", "Shows the window on the whole screen, or as before",
+        u"ウィンドウを画面いっぱいに表示するか、元に戻します");
+    row("sound", "text", "S&ound", u"音(&O)");
+    row("sound", "tip", "Plays the chimes, or keeps the room quiet",
+        u"チャイムを鳴らすか、鳴らさないようにします");
+    row("notice", "main", "Copied 0 tosses", u"0回分をコピーしました");
+    row("notice", "help", "Copied the help text", u"説明をコピーしました");
+}
+
+// The menu as the user opens it, each entry's caption and the tip shown for it, and the notices a
+// copy shows over each window.
+void I18nTextsTest::commandTexts()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, what);
+    QFETCH(QString, english);
+    QFETCH(QString, japanese);
+    const QString expected = expectJapanese() ? japanese : english;
+    if (where == QLatin1String("notice")) {
+        QWidget* window = what == QLatin1String("help") ? static_cast<QWidget*>(form2_.get())
+                                                        : static_cast<QWidget*>(form_.get());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window, QKeySequence::Copy);
+        QTRY_VERIFY(window->findChild<CopyNotice*>());
+        QTRY_COMPARE(window->findChild<CopyNotice*>()->text(), expected);
+        return;
+    }
+    commands_->popupMenu(form_->mapToGlobal(QPoint(50, 50)));
+    QTRY_VERIFY(commands_->menu() && commands_->menu()->isVisible());
+    QAction* entry = nullptr;
+    for (QAction* action : commands_->menu()->actions())
+        entry = action->objectName() == where ? action : entry;
+    QVERIFY2(entry, qPrintable(where));
+    const QString shown = what == QLatin1String("text") ? entry->text() : entry->toolTip();
+    commands_->menu()->close();
+    QCOMPARE(shown, expected);
+    if (what == QLatin1String("tip"))
+        QCOMPARE(entry->statusTip(), expected);
+}
+
 void I18nTextsTest::exitBox()
 {
     form2_.reset();

@@ -8,7 +8,8 @@
 # - the Exit box is transient for the main window and opens over it; OK ends the program, which
 #   has written nothing on stderr.
 # usage: check-windows.sh MORVANE [SCREENSHOT_DIR]
-# Needs: xvfb xauth openbox xdotool x11-utils (xprop, xwininfo), imagemagick (screenshots only)
+# Needs: xvfb xauth openbox xdotool x11-utils (xprop, xwininfo), iproute2 (ss), imagemagick
+# (screenshots only)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=$1
@@ -68,6 +69,17 @@ wait_for "the main window shows" visible_window 'Simulation with coin toss'
 form1=$(visible_window 'Simulation with coin toss')
 wait_for "the main window is active" is_active "$form1"
 check_hints "the main window" "$form1"
+# The program's connections to the X server, counted by the server's end of each: the start-up's
+# probe must be gone once Qt holds its own.
+x_connections() {
+    local clients
+    clients=$(ss -xn | awk -v server="/tmp/.X11-unix/X${DISPLAY#:}" \
+        '$5 == server || $5 == "@" server { print $8 }')
+    find "/proc/$pid/fd" -lname 'socket:*' -printf '%l\n' | sed 's/socket:\[\(.*\)\]/\1/' |
+        grep -cxFf <(echo "$clients") || true
+}
+connections=$(x_connections)
+[[ $connections == 1 ]] || fail "the program holds $connections connections to the X server, not 1"
 # The window manager is told the designed size as the least, so no drag cuts the content off.
 check_minimum() {
     xprop -id "$2" WM_NORMAL_HINTS | grep -q "minimum size: $3 by $4\$" ||

@@ -4,6 +4,7 @@
 #include "MMControl.h"
 #include "MonitorRecorder.h"
 #include "ScratchFolder.h"
+#include "StalledOpen.h"
 #include "StalledReads.h"
 #include "ToneFile.h"
 #include "ToneMeter.h"
@@ -618,6 +619,83 @@ TEST_P(CueFileTest, SoundsThePlayableOneSaysWhyNotAndTheNextCueSounds)
 
 INSTANTIATE_TEST_SUITE_P(CurrentFolder, CueFileTest, testing::ValuesIn(cueCases),
     [](const testing::TestParamInfo<CueCase>& info) { return info.param.name; });
+
+// Bad cues played again and again, each cutting off the one before, more of them than the
+// decoders that may wait at once: once they are over, the installed chime must sound. A decoder
+// counted for good by any of them would leave every later chime silent.
+struct BadCueRow {
+    const char* name;
+    const char* fileName; // the cue played, written into the current folder by `make`
+    std::function<void()> make;
+    const char* reason = nullptr; // what stderr says once after "morvane: cannot play FILE: "
+    bool leased = false; // held under a write lease while it is played
+};
+
+void PrintTo(const BadCueRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const BadCueRow badCueRows[] = {
+    // Another's lease on the file: the open, which never waits, fails at once.
+    { "LeasedByAnother", "leased.wav",
+        [] { test::writeToneFile("leased.wav", ownTone, 2.0, recorderWave); },
+        "it cannot be read (Resource temporarily unavailable)", true },
+    { "NamedPipe", "pipe.wav", [] { mkfifo("pipe.wav", 0600); }, "it is not a regular file" },
+    { "DanglingLinkInPlaceOfTheChime", "pinpon.wav",
+        [] { fs::create_symlink("nowhere.wav", "pinpon.wav"); } },
+    { "RiffSizePastTheEnd", "riff.wav",
+        [] {
+            test::writeToneFile("riff.wav", ownTone, 0.6, recorderWave);
+            test::putLe32("riff.wav", 4, 1'000'000);
+        } },
+    { "ManyChannelsOverTheSampleLimit", "many.wav",
+        [] {
+            test::writeLongWave(
+                "many.wav", { SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32, 8000 }, 33 * 8000);
+        },
+        "it holds more than 8388608 samples" },
+};
+
+class BadCueRowTest : public AudioTest, public testing::WithParamInterface<BadCueRow> { };
+
+TEST_P(BadCueRowTest, LeavesTheInstalledChimeHeard)
+{
+    const BadCueRow& row = GetParam();
+    test::writeToneFile(
+        (installed() / "pinpon.wav").string(), installedTone, installedSeconds, recorderWave);
+    row.make();
+    if (row.reason != nullptr)
+        expectOnStderr(
+            std::string("morvane: cannot play ") + row.fileName + ": " + row.reason + "\n");
+    std::optional<test::StalledOpen> stall;
+    if (row.leased) {
+        stall.emplace(row.fileName);
+        ASSERT_TRUE(stall->leased()) << "no lease on " << row.fileName;
+    }
+    double slowest = 0.0;
+    for (int play = 0; play < 6; ++play)
+        slowest = std::max(slowest, timedPlayCue(cues(), row.fileName));
+    EXPECT_LT(slowest, std::chrono::microseconds(playCueLimit).count());
+    if (stall) {
+        const auto deadline = Clock::now() + hearingLimit;
+        while (!test::StalledOpen::broken() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(test::StalledOpen::broken()) << "no decoder came to open the file";
+        stall->release();
+    }
+    // Asked for again as a user would who heard nothing, while the decoders still at work end.
+    const auto deadline = Clock::now() + hearingLimit;
+    bool heard = false;
+    while (!heard && Clock::now() < deadline) {
+        cues().playCue("pinpon.wav");
+        heard = hears(recorder(), installedTone, ownTone, std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(heard) << "the installed chime after the bad cues never arrived";
+}
+
+INSTANTIATE_TEST_SUITE_P(SeveralCues, BadCueRowTest, testing::ValuesIn(badCueRows),
+    [](const testing::TestParamInfo<BadCueRow>& info) { return info.param.name; });
 
 class GeneratedChimeTest : public AudioTest, public testing::WithParamInterface<const char*> { };
 

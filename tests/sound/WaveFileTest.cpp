@@ -2,8 +2,11 @@
 // otherwise playable file.
 
 #include "WaveFile.h"
+#include "ScratchFolder.h"
+#include "ToneFile.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +14,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace morvane {
@@ -104,6 +109,13 @@ Bytes cutTo(Bytes bytes, std::size_t size)
 }
 
 const Bytes fmt16 = format(1, 1, 8000, 16);
+// The body of fmt16 with `extra` bytes after its 16, or cut to `size` bytes.
+Bytes fmt16Body(std::size_t size)
+{
+    Bytes body(fmt16.begin() + 8, fmt16.end());
+    body.resize(size, 0);
+    return body;
+}
 // RIFF header 12 bytes, fmt16 24: where the chunk after the format chunk starts.
 constexpr std::size_t afterFormat = 36;
 constexpr std::size_t riffHeader = 0;
@@ -244,6 +256,61 @@ const Layout layouts[] = {
             return riff({ fmt16, chunk("data", Bytes(64), 66) }, -2);
         },
         31 },
+    // Each size a header holds, lying one way or another.
+    { "RiffSizeBelowItsType",
+        [] {
+            return sized(riff({ fmt16, pcm16(100) }), riffHeader, 3);
+        },
+        0, WaveFault::Damaged },
+    { "RiffSizeOddPastTheEnd",
+        [] {
+            return riff({ fmt16, pcm16(100) }, 1);
+        },
+        100 },
+    // The RIFF chunk ends 100 bytes into the data: what lies beyond is not its.
+    { "RiffSizeEndingInTheData",
+        [] {
+            return riff({ fmt16, pcm16(100) }, -100);
+        },
+        50 },
+    { "FormatSizePastTheEnd",
+        [] {
+            return sized(riff({ fmt16, pcm16(100) }), 12, 0x10000);
+        },
+        0, WaveFault::Damaged },
+    { "FormatSizeBelowSixteen",
+        [] {
+            return riff({ chunk("fmt ", fmt16Body(14)), pcm16(100) });
+        },
+        0, WaveFault::Damaged },
+    { "FormatSizeOddWithItsPad",
+        [] {
+            return riff({ chunk("fmt ", fmt16Body(17)), pcm16(100) });
+        },
+        100 },
+    { "FormatSizeOddWithoutItsPad",
+        [] {
+            return riff({ chunk("fmt ", fmt16Body(17), 17), pcm16(100) });
+        },
+        100 },
+    { "FormatSizeWithAnExtensionOfEighteen",
+        [] {
+            return riff({ chunk("fmt ", fmt16Body(18)), pcm16(100) });
+        },
+        100 },
+    // Written for 301 one-byte frames, cut off after 151 of them.
+    { "OddDataSizePastTheEnd",
+        [] {
+            return cutTo(riff({ format(1, 1, 8000, 8), chunk("data", Bytes(301, 0x80)) }),
+                afterFormat + 8 + 151);
+        },
+        151 },
+    { "DataSizeZeroBeforeItsSamples",
+        [] {
+            Bytes bytes = sized(riff({ fmt16, pcm16(100) }), afterFormat, 0);
+            return bytes;
+        },
+        0, WaveFault::NoSamples },
     { "HeaderCutInTheMiddle",
         [] {
             Bytes bytes = riff({ fmt16, pcm16(100) }, 4);
@@ -428,6 +495,82 @@ TEST(WaveDecodeTest, FuzzerFindingsDecodeWithoutHanging)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         static_cast<void>(decodeWave(readBytes(entry.path())));
 }
+
+// The memory a file takes to read: whatever the channels, no more than the file itself, four
+// bytes for each sample decoded, and a few MiB for the decoder, written here as a bound.
+struct MemoryCase {
+    const char* name;
+    int channels;
+    int rate;
+    std::uint32_t frames;
+    bool plays;
+    long boundMiB;
+};
+
+void PrintTo(const MemoryCase& memoryCase, std::ostream* out)
+{
+    *out << memoryCase.name;
+}
+
+const MemoryCase memoryCases[] = {
+    // 8 Mi samples in 16 MiB of file: 16 + 32 MiB, and 8 for the rest.
+    { "ThirtyTwoChannelsAtTheSampleLimit", 32, 8000, 262144, true, 56 },
+    { "MonoAtTheSampleLimit", 1, 384000, 8u << 20, true, 56 },
+    // Refused on the header: the file read, nothing decoded.
+    { "ThirtyTwoChannelsOneFrameOver", 32, 8000, 262145, false, 24 },
+    { "ThirtyTwoChannelsFillingTheFileLimit", 32, 8000, ((32u << 20) - 64) / 64, false, 40 },
+};
+
+class WaveMemoryTest : public testing::TestWithParam<MemoryCase> { };
+
+// This process's peak resident memory so far, in KiB, as the kernel counts it.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Read in a child of its own, whose peak starts at what it inherits: the growth is the read's.
+TEST_P(WaveMemoryTest, ReadingTakesNoMoreThanTheSampleLimitAllows)
+{
+    const MemoryCase& memoryCase = GetParam();
+    const std::filesystem::path folder = test::makeScratchFolder("morvane-wave-memory");
+    const std::string path = (folder / "many.wav").string();
+    test::writeLongWave(path,
+        { SF_FORMAT_WAV | SF_FORMAT_PCM_16, memoryCase.channels, memoryCase.rate },
+        memoryCase.frames);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long before = peakKiB();
+        const auto cue = readWaveFile(path);
+        const long figures[2] { cue ? 1L : 0L, peakKiB() - before };
+        static_cast<void>(write(report[1], figures, sizeof figures));
+        _exit(0);
+    }
+    close(report[1]);
+    long figures[2] { -1, -1 };
+    const ssize_t got = read(report[0], figures, sizeof figures);
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof figures)) << "the child ended without a word";
+    std::printf(
+        "[ figure   ] %s: the read took %ld KiB at its peak\n", memoryCase.name, figures[1]);
+    EXPECT_EQ(figures[0] == 1, memoryCase.plays);
+    EXPECT_LE(figures[1], memoryCase.boundMiB * 1024) << "KiB at the peak";
+}
+
+INSTANTIATE_TEST_SUITE_P(ManyChannels, WaveMemoryTest, testing::ValuesIn(memoryCases),
+    [](const testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace morvane

@@ -16,7 +16,7 @@ program_pid=
 recorder_pid=
 fail() {
     echo "FAIL: $*" >&2
-    [[ -f $scratch/program.log ]] && sed 's/^/program: /' "$scratch/program.log" >&2
+    [[ -f $scratch/err.log ]] && sed 's/^/program stderr: /' "$scratch/err.log" >&2
     stop
     exit 1
 }
@@ -64,23 +64,41 @@ env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$scratch/install.lo
     { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 [[ -x $prefix/bin/morvane ]] || fail "no program under $prefix/bin"
 
-parecord --device=morvane_null.monitor --raw --format=float32le --channels=1 --rate=48000 \
-    --latency-msec=20 "$scratch/monitor.raw" &
-recorder_pid=$!
-wait_for 10 recording || fail "the monitor recording did not start"
+# Starts the installed program from the folder $1, presses Help and listens for the chime; the
+# program's stdout and stderr go to out.log and err.log.
+press_help() {
+    rm -f "$scratch/monitor.raw"
+    parecord --device=morvane_null.monitor --raw --format=float32le --channels=1 --rate=48000 \
+        --latency-msec=20 "$scratch/monitor.raw" &
+    recorder_pid=$!
+    wait_for 10 recording || fail "the monitor recording did not start"
 
-cd "$scratch/empty"
-"$prefix/bin/morvane" >"$scratch/program.log" 2>&1 &
-program_pid=$!
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 1 ' | head -n1) ||
-    fail "the main window did not appear"
-# Nothing may sound before Help, or the chime below could be some other sound.
-! heard || fail "the null sink was not silent before Help (peak $(loudest))"
+    cd "$1"
+    "$prefix/bin/morvane" >"$scratch/out.log" 2>"$scratch/err.log" &
+    program_pid=$!
+    main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 1 ' | head -n1) ||
+        fail "the main window did not appear"
+    # Nothing may sound before Help, or the chime below could be some other sound.
+    ! heard || fail "the null sink was not silent before Help (peak $(loudest))"
 
-# Help sits at 568,0 in the client area, 65 x 25.
-xdotool mousemove --window "$main" 600 12 click 1
-timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 1＿Help' >/dev/null ||
-    fail "Help did not open the help window"
-wait_for 10 heard || fail "no chime on the null sink within 10 s of Help (peak $(loudest))"
-echo "chime heard from $PWD, peak amplitude $(loudest), installed under $prefix"
+    # Help sits at 568,0 in the client area, 65 x 25.
+    xdotool mousemove --window "$main" 600 12 click 1
+    timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 1＿Help' >/dev/null ||
+        fail "Help did not open the help window"
+    wait_for 10 heard || fail "no chime on the null sink within 10 s of Help (peak $(loudest))"
+    echo "chime heard from $PWD, peak amplitude $(loudest), installed under $prefix"
+}
+
+press_help "$scratch/empty"
+stop
+
+# A chime in the current folder that cannot be played gives way to the installed one, and the
+# reason is said on stderr, not on stdout, where a script reading the program's answers looks.
+mkdir "$scratch/text"
+echo "not a sound" >"$scratch/text/pinpon.wav"
+press_help "$scratch/text"
+reason='morvane: cannot play pinpon.wav: it is not a wave file'
+said() { grep -qxF "$reason" "$scratch/err.log"; }
+wait_for 10 said || fail "stderr does not say '$reason'"
+[[ ! -s $scratch/out.log ]] || fail "the program wrote on stdout: $(cat "$scratch/out.log")"
 stop
