@@ -480,8 +480,8 @@ void I18nTextsTest::commandTexts_data()
     row("saveRuns", "tip", "Saves the kept runs and the current one as a CSV file",
         u"これまでの実験と今の実験をCSVファイルに保存します");
     row("printRuns", "text", "&Print...", u"印刷(&P)...");
-    row("printRuns", "tip", "Prints the current run's table and the chart on one page",
-        u"今の実験の記録表とグラフを1ページに印刷します");
+    row("printRuns", "tip", "Prints the chart, the histogram and the coins to bring on one page",
+        u"グラフ、ヒストグラム、用意するおつりの枚数を1ページに印刷します");
     row("fullScreen", "text", "&Full screen", u"全画面表示(&F)");
     row("fullScreen", "tip", "Shows the window on the whole screen, or as before",
         u"ウィンドウを画面いっぱいに表示するか、元に戻します");
