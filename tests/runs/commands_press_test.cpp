@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -97,6 +99,7 @@ private slots:
         using enum Outcome;
         const char* save = "Save the runs";
         const char* print = "Print the run";
+        const char* open = "Open runs";
         const char* csv = ""; // what the file holds is the runs file test's
         const char* pdf = "%PDF";
         row("main: Ctrl+R", Main, Key, "Ctrl+R", RunsWindowShown);
@@ -113,6 +116,9 @@ private slots:
         row("main: Ctrl+P, printed", Main, Key, "Ctrl+P", DialogAnswered, print, pdf);
         row("main: menu, Print, cancelled", Main, MenuEntry, "&Print...", DialogCancelled, print);
         row("main: menu, Print, printed", Main, MenuEntry, "&Print...", DialogAnswered, print, pdf);
+        row("main: Ctrl+O, cancelled", Main, Key, "Ctrl+O", DialogCancelled, open);
+        row("main: menu, Open runs, cancelled", Main, MenuEntry, "&Open runs...", DialogCancelled,
+            open);
         row("main: F11 in and out", Main, Key, "F11", FullScreenAndBack);
         row("main: menu, Full screen in and out", Main, MenuEntry, "&Full screen",
             FullScreenAndBack);
@@ -130,6 +136,10 @@ private slots:
         row("runs: Ctrl+P, printed", Runs, Key, "Ctrl+P", DialogAnswered, print, pdf);
         row("runs: Print button, cancelled", Runs, Button, "printRuns", DialogCancelled, print);
         row("runs: Print button, printed", Runs, Button, "printRuns", DialogAnswered, print, pdf);
+        row("runs: Ctrl+O, cancelled", Runs, Key, "Ctrl+O", DialogCancelled, open);
+        row("runs: Open button, cancelled", Runs, Button, "openRuns", DialogCancelled, open);
+        row("runs: Earlier lessons button, cancelled", Runs, Button, "lessons", DialogCancelled,
+            "Earlier lessons");
         row("runs: quick runs button", Runs, Button, "quickRuns", QuickRunsAdded);
         row("runs: F11 in and out", Runs, Key, "F11", FullScreenAndBack);
         row("runs: Esc", Runs, Key, "Esc", Closed);
@@ -252,6 +262,42 @@ private slots:
             QCOMPARE(history_->kept().size(), keptBefore);
         QVERIFY(form_->isVisible());
         QCOMPARE(tableBalances(), (std::vector<int> { 1, 0, -1 }));
+    }
+
+    // The page printed from the runs window answers for the coins the teacher chose there, not
+    // for where the runs first reach 90 %.
+    void printedPageAnswersForTheChosenCoins()
+    {
+        QWidget* target = open(Window::Runs);
+        QVERIFY(target);
+        // Ten runs: short by 0 (four), 1 (three), 2, 5 and 9 coins.
+        std::vector<Run> runs;
+        for (const int shortBy : { 0, 0, 0, 0, 1, 1, 1, 2, 5, 9 }) {
+            Run run;
+            run.faces.assign(100, std::int8_t(1));
+            std::fill_n(run.faces.begin(), shortBy, std::int8_t(2));
+            runs.push_back(run);
+        }
+        history_->addOpenedRuns(runs);
+        auto* coins = target->findChild<QSpinBox*>();
+        QVERIFY(coins);
+        QCOMPARE(coins->value(), 5); // 9 of 10 reach 90 % at 5 coins
+        coins->setValue(1);
+        QTemporaryDir scratch;
+        test::ModalAnswerer answer;
+        answer.answerDialog = [&](QDialog* dialog) {
+            pointAt(dialog, scratch.filePath(answeredName), Outcome::DialogAnswered);
+        };
+        QTest::keySequence(target, QKeySequence::Print);
+        QTRY_VERIFY(QFileInfo(scratch.filePath(answeredName)).size() > 0);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QProcess text;
+        text.start(
+            QStringLiteral("pdftotext"), { scratch.filePath(answeredName), QStringLiteral("-") });
+        QVERIFY(text.waitForFinished(30000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(words.contains(QStringLiteral("Bring 1 coin: enough in 7 of 10 meetings (70 %).")),
+            qPrintable(words));
     }
 
 private:
