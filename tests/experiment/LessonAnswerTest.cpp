@@ -39,6 +39,8 @@ TEST(FairCoin, ChanceThatKCoinsWereEnoughBy35)
         EXPECT_NEAR(100 * fairCoinEnough(row.coins, 35), row.percent, 0.05) << row.coins;
     EXPECT_NEAR(fairCoinEnough(0, 35), 4537567650.0 / 34359738368.0, 1e-12);
     EXPECT_DOUBLE_EQ(fairCoinEnough(35, 35), 1.0);
+    // More coins than tosses cover every walk, and no chance beyond the last is read.
+    EXPECT_DOUBLE_EQ(fairCoinEnough(1000, 35), 1.0);
 }
 
 TEST(FairCoin, NeighboursTwoKAndTwoKPlusOneAreEquallyLikely)
@@ -78,6 +80,10 @@ TEST(ShortTally, FewestCoinsThatWereEnoughForAShare)
     EXPECT_EQ(tally.mostShortFound(), 9);
     EXPECT_EQ(ShortTally {}.coinsFor(90), -1);
     EXPECT_EQ(ShortTally {}.mostShortFound(), -1);
+    ShortTally neverShort;
+    neverShort.add(0, RunKind::Class, 3);
+    EXPECT_EQ(neverShort.mostShortFound(), 0);
+    EXPECT_EQ(neverShort.coinsFor(100), 0);
     tally.remove(9, RunKind::Class);
     EXPECT_EQ(tally.mostShortFound(), 5);
     EXPECT_EQ(tally.total(RunKind::Class), 2);
