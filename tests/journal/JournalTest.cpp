@@ -202,7 +202,7 @@ TEST_F(JournalWriting, KeepsTheNewestTwentyLessons)
     // Then this program's 19 newest, newest first.
     for (std::size_t i = 1; i < 20; ++i)
         EXPECT_EQ(kept[i], made[25 - i]) << i;
-    EXPECT_EQ(parseJournalName(made.back())->createdMs, 1'800'000'000'000 + 25 * 60'000);
+    EXPECT_EQ(parseJournalName(made.back())->createdMs, 1'800'000'000'000 + 25LL * 60'000);
 }
 
 // --- A journal that cannot be written -----------------------------------------------------------
@@ -269,7 +269,7 @@ TEST_F(JournalWriting, FullDiskLeavesWholeRecordsAndTheRunsFollowLater)
     RunHistory history;
     Journal journal(history, folder);
     keepPlayed(history, "FFB");
-    const std::string path = journal.currentPath();
+    const std::string& path = journal.currentPath();
     const auto written = fs::file_size(path);
 
     rlimit before {};

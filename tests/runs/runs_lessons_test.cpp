@@ -226,7 +226,7 @@ private slots:
         window->showNotice(QString());
         QVERIFY(keep(QStringLiteral("裏")));
         window->close();
-        window = openRunsWindow();
+        QCOMPARE(openRunsWindow(), window); // the same window, shown again
         QVERIFY(!notice->isVisible());
         QCOMPARE(keptFaces(*history_), QStringList({ "表裏表", "裏" }));
     }
