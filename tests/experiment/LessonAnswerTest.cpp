@@ -134,6 +134,24 @@ TEST(RunHistoryTally, ColumnWrittenAgainRecountsTheTableRun)
     EXPECT_EQ(history.kept().size(), 1U);
     EXPECT_EQ(history.countedRuns(), 1);
     EXPECT_EQ(history.tally().count(0), 1);
+    // The run written anew is a run of its own: Init keeps it beside the copy.
+    history.runCleared();
+    ASSERT_EQ(history.kept().size(), 2U);
+    EXPECT_EQ(history.kept()[1].faces, std::vector<std::int8_t> { 2 });
+}
+
+TEST(RunHistoryListeners, TakingOneOffLeavesTheOthers)
+{
+    RunHistory history;
+    int first = 0;
+    int second = 0;
+    const int id = history.addListener([&](RunHistory::Change) { ++first; });
+    history.addListener([&](RunHistory::Change) { ++second; });
+    play(history, "F");
+    history.removeListener(id);
+    play(history, "FB");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 3);
 }
 
 TEST(RunHistoryTally, FreshLessonDropsKeptRunsButNotTheTable)
