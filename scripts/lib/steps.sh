@@ -14,6 +14,14 @@ fail() {
     exit 1
 }
 
+# Prints where every thread of a process that should have ended stands, when gdb is there to ask,
+# so that a failure to end says what the program waits for.
+dump_threads() {
+    command -v gdb >/dev/null || return 0
+    echo "${step_name:-check}: the threads of $1:" >&2
+    timeout 60 gdb -p "$1" -batch -nx -ex "thread apply all bt" 2>&1 | grep -E '^(Thread|#)' >&2 || true
+}
+
 # Acts, then waits for the state it should bring, acting again while it does not come.
 click_until() {
     local what=$1

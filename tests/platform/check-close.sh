@@ -90,7 +90,7 @@ start_us=$(_xsession_now_us)
 xdotool key Return
 deadline=$((SECONDS + wait_s))
 while running; do
-    ((SECONDS < deadline)) || fail "the program still runs after OK"
+    ((SECONDS < deadline)) || { dump_threads "$pid"; fail "the program still runs after OK"; }
     sleep 0.005
 done
 ended_ms=$((($(_xsession_now_us) - start_us) / 1000))

@@ -161,7 +161,7 @@ shoot wayland-exit-box
 # the program ignores keys, so Return is given again until the program ends.
 deadline=$((SECONDS + wait_s))
 while kill -0 "$pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the program still runs after OK"
+    ((SECONDS < deadline)) || { dump_threads "$pid"; fail "the program still runs after OK"; }
     xdotool key Return
     for _ in {1..10}; do
         kill -0 "$pid" 2>/dev/null || break

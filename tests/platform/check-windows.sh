@@ -127,7 +127,7 @@ wait_for "the Exit box is active" is_active "$box"
 xdotool key Return
 deadline=$((SECONDS + wait_s))
 while kill -0 "$pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the program still runs after OK"
+    ((SECONDS < deadline)) || { dump_threads "$pid"; fail "the program still runs after OK"; }
     sleep 0.05
 done
 wait "$pid" || fail "the program ended with status $?"
