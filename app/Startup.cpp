@@ -219,12 +219,22 @@ int programMain(int argc, char* argv[])
     // Ties the windows to the desktop entry on Wayland, where the compositor knows them by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("morvane"));
     QString error;
-    const std::unique_ptr<Program> program = startProgram(error);
+    std::unique_ptr<Program> program = startProgram(error);
     if (!program) {
         write(error, stderr);
         return EXIT_FAILURE;
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    program.reset(); // the windows, the journal synced, the sound: everything of the program's
+    // Qt 6.4's Wayland client can deadlock tearing its display down: its event thread waits in
+    // wl_display_read_events for a read that never completes, and the display's destructor
+    // waits for that thread for ever, long after the windows are gone. Nothing of the program's
+    // is left to close by now, so on Wayland the process ends without that teardown.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 } // namespace morvane
