@@ -1,3 +1,4 @@
+#include "JapaneseTexts.h"
 #include "ModalAnswerer.h"
 #include "ShownForm1.h"
 #include "WidgetTestMain.h"
@@ -209,12 +210,8 @@ private slots:
         QFETCH(QStringList, filters);
         QFETCH(QByteArray, start);
         QFETCH(QByteArray, holds);
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/morvane_ja.qm")));
-        if (japanese)
-            QCoreApplication::installTranslator(&translator);
-        const auto untranslate
-            = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const test::JapaneseTexts translation(japanese);
+        QVERIFY(translation.loaded());
         openForm1OnVirtualClock();
         KEEP_RUN(QStringLiteral("表裏裏"));
         KEEP_RUN(lowerAtToss36());

@@ -1,3 +1,4 @@
+#include "JapaneseTexts.h"
 #include "ModalAnswerer.h"
 #include "ShownForm1.h"
 #include "WidgetTestMain.h"
@@ -285,12 +286,8 @@ private slots:
         QFETCH(bool, tossed);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, absent);
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/morvane_ja.qm")));
-        if (japanese)
-            QCoreApplication::installTranslator(&translator);
-        const auto untranslate
-            = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const test::JapaneseTexts translation(japanese);
+        QVERIFY(translation.loaded());
         openForm1OnVirtualClock();
         if (!lines.contains(QStringLiteral("No run has reached toss 35 yet")))
             history_->addOpenedRuns(
@@ -324,12 +321,8 @@ private slots:
     {
         QFETCH(bool, japanese);
         QFETCH(QString, cancelText);
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/morvane_ja.qm")));
-        if (japanese)
-            QCoreApplication::installTranslator(&translator);
-        const auto untranslate
-            = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const test::JapaneseTexts translation(japanese);
+        QVERIFY(translation.loaded());
         openForm1OnVirtualClock();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
