@@ -4,6 +4,7 @@
 #include "ModuleCues.h"
 #include "Modules.h"
 #include "StartupWindows.h"
+#include "Translation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +103,19 @@ private slots:
         QCOMPARE(answer, reachable);
         if (!reachable)
             QCOMPARE(said, reason);
+    }
+
+    // Last: the Japanese translation stays installed.
+    void reasonIsInTheUsersLanguage()
+    {
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QVERIFY(installTranslations(*QCoreApplication::instance()));
+        qputenv("QT_QPA_PLATFORM", "nonesuch");
+        QString said;
+        QVERIFY(!morvane::displayReachable(said));
+        qunsetenv("QT_QPA_PLATFORM");
+        QCOMPARE(said,
+            QStringLiteral("プラットフォームプラグイン「nonesuch」がインストールされていません"));
     }
 };
 
