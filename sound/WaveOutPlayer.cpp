@@ -10,8 +10,6 @@
 #include <system_error>
 #include <utility>
 
-#include <ks.h>
-#include <ksmedia.h>
 #include <mmreg.h>
 
 namespace morvane {
@@ -27,6 +25,9 @@ constexpr auto decodeLimit = std::chrono::milliseconds(2000);
 constexpr int maxDecoders = 4;
 // Channels beyond these have no speaker of their own in a wave format's mask.
 constexpr int maskedChannels = 18;
+// KSDATAFORMAT_SUBTYPE_IEEE_FLOAT, here rather than from ksuser: nothing else of it is needed.
+constexpr GUID floatSamples { 0x00000003, 0x0000, 0x0010,
+    { 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 } };
 
 // The line on stderr that names a cue file which cannot be played, and why, in the words the
 // Linux player uses (one translation for both); the program shows no box for it.
@@ -114,7 +115,7 @@ WAVEFORMATEXTENSIBLE formatOf(const WaveCue& cue)
     // The first speakers in Windows' order, as PulseAudio's default map takes them on Linux.
     format.dwChannelMask
         = cue.channels <= maskedChannels ? (DWORD { 1 } << cue.channels) - 1 : DWORD { 0 };
-    format.SubFormat = KSDATAFORMAT_SUBTYPE_IEEE_FLOAT;
+    format.SubFormat = floatSamples;
     return format;
 }
 
