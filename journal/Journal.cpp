@@ -50,6 +50,26 @@ int makeFolder(const std::string& folder)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
 }
 
+// A new journal as a C runtime descriptor, so that the rest is as on Linux. Shared for deletion,
+// so that the oldest journals can go while the sync thread still holds one of them, as on Linux;
+// binary, so that a write is the one WriteFile of its bytes, as they are.
+int createJournalFile(const std::string& path)
+{
+    const HANDLE file = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(::GetLastError());
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
 // The durable write of a file and its metadata; FlushFileBuffers reports through Windows' errors.
 int syncFile(int fd)
 {
@@ -190,10 +210,7 @@ bool Journal::openJournal()
     for (;;) {
         const std::string path = folder_ + pathSeparator + journalName(now, pid, sequence_++);
 #ifdef _WIN32
-        // Binary, so that a write is the one WriteFile of its bytes, as they are.
-        const int fd = ::_wopen(widePath(path).c_str(),
-            _O_WRONLY | _O_CREAT | _O_EXCL | _O_APPEND | _O_BINARY | _O_NOINHERIT,
-            _S_IREAD | _S_IWRITE);
+        const int fd = createJournalFile(path);
 #else
         const int fd
             = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);

@@ -283,7 +283,9 @@ void removeOldJournals(const std::string& folder, int kept)
     const std::vector<Entry> entries = journalsIn(folder);
     for (std::size_t i = static_cast<std::size_t>(std::max(kept, 0)); i < entries.size(); ++i)
 #ifdef _WIN32
-        ::_wunlink(widePath(folder + pathSeparator + entries[i].name).c_str());
+        // Journals are opened shared for deletion: one the sync thread still holds goes when it
+        // lets go (at once where NTFS deletes with POSIX semantics, Windows 10 and later).
+        ::DeleteFileW(widePath(folder + pathSeparator + entries[i].name).c_str());
 #else
         ::unlink((folder + '/' + entries[i].name).c_str());
 #endif

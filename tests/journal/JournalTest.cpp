@@ -229,6 +229,11 @@ TEST_F(JournalWriting, KeepsTheNewestTwentyLessons)
         made.push_back(fs::path(journal.currentPath()).filename().string());
         history.clearKept();
     }
+#ifdef _WIN32
+    // Under Windows' older deletion, which wine has, a name stays until the sync thread has let go
+    // of the file.
+    journal.waitSynced();
+#endif
     const std::vector<std::string> kept = journals(folder);
     ASSERT_EQ(kept.size(), 20u);
     EXPECT_EQ(kept[0], journalName(9'000'000'000'000, 7, 0));

@@ -233,7 +233,8 @@ TEST_F(AudioTest, ProgramsChimeSounds)
 TEST_F(AudioTest, NewCueCutsOffTheOneStillPlaying)
 {
     test::writeBytes("first.wav", test::toneWave(660.0, 6.0, 44100));
-    test::writeBytes("second.wav", test::toneWave(980.0, 6.0, 44100));
+    // Longer, so that its samples cannot land where the first cue's lay.
+    test::writeBytes("second.wav", test::toneWave(980.0, 8.0, 44100));
     const double first = timedPlayCue(control(), "first.wav");
     ASSERT_TRUE(hears(monitor(), 660.0));
     const double second = timedPlayCue(control(), "second.wav");

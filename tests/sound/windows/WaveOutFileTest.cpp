@@ -218,6 +218,8 @@ TEST_F(Scratch, CueIsLookedForInTheCurrentFolderThenTheFallbacks)
     test::writeBytes(folder_ / "work" / "both.wav", bytes);
     test::writeBytes(folder_ / u8"インストール" / "both.wav", bytes);
     test::writeBytes(folder_ / u8"インストール" / "installed.wav", bytes);
+    fs::create_directories(folder_ / u8"インストール" / "sub");
+    test::writeBytes(folder_ / u8"インストール" / "sub" / "installed.wav", bytes);
     fs::current_path(folder_ / "work");
     const CueLookup lookup({ folder_ / u8"インストール" });
     const std::string installed = path(u8"インストール");
@@ -227,7 +229,7 @@ TEST_F(Scratch, CueIsLookedForInTheCurrentFolderThenTheFallbacks)
         lookup.find("installed.wav"), (std::vector<std::string> { installed + "\\installed.wav" }));
     EXPECT_EQ(lookup.find("missing.wav"), (std::vector<std::string> { "missing.wav" }));
     // Anything with a folder or a drive in it is opened as given, never looked for elsewhere.
-    for (const char* given : { "..\\installed.wav", "sub/installed.wav", "C:installed.wav",
+    for (const char* given : { "sub\\installed.wav", "sub/installed.wav", "C:installed.wav",
              "installed.wav:stream", "." })
         EXPECT_EQ(lookup.find(given), (std::vector<std::string> { given })) << given;
 }
