@@ -5,6 +5,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <filesystem>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace morvane {
 
@@ -17,6 +22,80 @@ std::int64_t systemMs()
         .count();
 }
 
+#ifdef _WIN32
+// Creates the folder and those above it that are missing; private already, as the user's
+// application data folder is.
+int makeFolder(const std::string& folder)
+{
+    const std::wstring wide = widePath(folder);
+    const std::size_t root = std::filesystem::path(wide).root_path().native().size();
+    for (std::size_t slash = wide.find_first_of(L"\\/", root);;
+         slash = wide.find_first_of(L"\\/", slash + 1)) {
+        const std::wstring part = wide.substr(0, slash);
+        if (part.size() > root && ::_wmkdir(part.c_str()) != 0) {
+            if (errno != EEXIST)
+                return errno;
+            // A file in the way, which POSIX would name so.
+            const DWORD attributes = ::GetFileAttributesW(part.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES
+                && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                return ENOTDIR;
+        }
+        if (slash == std::wstring::npos)
+            break;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return errnoOf(::GetLastError());
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+}
+
+// A new journal as a C runtime descriptor, so that the rest is as on Linux. Shared for deletion,
+// so that the oldest journals can go while the sync thread still holds one of them, as on Linux;
+// binary, so that a write is the one WriteFile of its bytes, as they are.
+int createJournalFile(const std::string& path)
+{
+    const HANDLE file = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(::GetLastError());
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+// The durable write of a file and its metadata; FlushFileBuffers reports through Windows' errors.
+int syncFile(int fd)
+{
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE)
+        return EBADF;
+    return ::FlushFileBuffers(handle) ? 0 : errnoOf(::GetLastError());
+}
+
+// A new file's name: NTFS logs it, and the file's own flush forces that log to the disk. The
+// folder is flushed as well where the file system takes that; where it does not (it answers
+// that it cannot, or that it will not for a folder), the file's flush is all there is.
+int syncFolder(const std::string& folder)
+{
+    const HANDLE handle = ::CreateFileW(widePath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return errnoOf(::GetLastError());
+    DWORD error = ::FlushFileBuffers(handle) ? 0 : ::GetLastError();
+    ::CloseHandle(handle);
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION)
+        error = 0;
+    return error == 0 ? 0 : errnoOf(error);
+}
+#else
 // Creates the folder and those above it that are missing, private as XDG asks of them.
 int makeFolder(const std::string& folder)
 {
@@ -32,6 +111,7 @@ int makeFolder(const std::string& folder)
         return errno;
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
+#endif
 
 } // namespace
 
@@ -128,9 +208,13 @@ bool Journal::openJournal()
     const long pid = static_cast<long>(::getpid());
     const std::int64_t now = clock_();
     for (;;) {
-        const std::string path = folder_ + '/' + journalName(now, pid, sequence_++);
+        const std::string path = folder_ + pathSeparator + journalName(now, pid, sequence_++);
+#ifdef _WIN32
+        const int fd = createJournalFile(path);
+#else
         const int fd
             = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+#endif
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
@@ -193,7 +277,11 @@ void Journal::fail(const std::string& path, int error)
 
 void Journal::requestSync()
 {
+#ifdef _WIN32
+    const int fd = ::_dup(fd_);
+#else
     const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+#endif
     {
         const std::lock_guard lock(mutex_);
         // A new file's name is on the disk only once its folder is synced too.
@@ -216,6 +304,16 @@ void Journal::syncLoop()
         lock.unlock();
         int error = 0;
         std::string failedPath = job.path;
+#ifdef _WIN32
+        error = job.fd < 0 ? EBADF : syncFile(job.fd);
+        if (job.fd >= 0)
+            ::close(job.fd);
+        if (error == 0 && job.folderToo) {
+            error = syncFolder(folder_);
+            if (error != 0)
+                failedPath = folder_;
+        }
+#else
         if (job.fd < 0 || ::fdatasync(job.fd) != 0)
             error = job.fd < 0 ? EBADF : errno;
         if (job.fd >= 0)
@@ -229,6 +327,7 @@ void Journal::syncLoop()
             if (folder >= 0)
                 ::close(folder);
         }
+#endif
         if (error != 0)
             fail(failedPath, error);
         lock.lock();

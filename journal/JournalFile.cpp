@@ -14,6 +14,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace morvane {
 
@@ -102,10 +105,12 @@ std::string journalFolderFor(const char* xdgDataHome, const char* home)
     return {};
 }
 
+#ifndef _WIN32
 std::string journalFolder()
 {
     return journalFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
+#endif
 
 void appendRecord(std::string& text, const Run& run)
 {
@@ -150,7 +155,11 @@ std::string journalName(std::int64_t createdMs, long pid, int sequence)
 {
     const std::time_t seconds = static_cast<std::time_t>(createdMs / 1000);
     std::tm utc {};
+#ifdef _WIN32
+    ::gmtime_s(&utc, &seconds);
+#else
     ::gmtime_r(&seconds, &utc);
+#endif
     char name[96];
     std::snprintf(name, sizeof name, "lesson-%04d%02d%02d-%02d%02d%02d-%03d-%ld-%d.journal",
         utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
@@ -174,7 +183,11 @@ std::optional<JournalName> parseJournalName(std::string_view name)
         return std::nullopt;
     utc.tm_year -= 1900;
     utc.tm_mon -= 1;
+#ifdef _WIN32
+    const std::time_t seconds = ::_mkgmtime(&utc);
+#else
     const std::time_t seconds = ::timegm(&utc);
+#endif
     return JournalName { std::int64_t { seconds } * 1000 + ms, pid, sequence };
 }
 
@@ -182,10 +195,20 @@ Lesson readLesson(const std::string& path)
 {
     Lesson lesson;
     lesson.path = path;
-    lesson.name = path.substr(path.rfind('/') + 1);
+    lesson.name = path.substr(path.rfind(pathSeparator) + 1);
     if (const auto name = parseJournalName(lesson.name))
         lesson.createdMs = name->createdMs;
+#ifdef _WIN32
+    const int fd = ::_wopen(widePath(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    // Windows refuses to open a folder as it refuses a file it may not read; told apart here.
+    if (fd < 0 && errno == EACCES) {
+        const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            errno = EISDIR;
+    }
+#else
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+#endif
     if (fd < 0) {
         lesson.error = errno;
         return lesson;
@@ -214,6 +237,18 @@ struct Entry {
 std::vector<Entry> journalsIn(const std::string& folder)
 {
     std::vector<Entry> entries;
+#ifdef _WIN32
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(widePath(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return entries;
+    do {
+        const std::string name = utf8Path(found.cFileName);
+        if (const auto parsed = parseJournalName(name))
+            entries.push_back({ name, *parsed });
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+#else
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return entries;
@@ -222,6 +257,7 @@ std::vector<Entry> journalsIn(const std::string& folder)
             entries.push_back({ entry->d_name, *parsed });
     }
     ::closedir(dir);
+#endif
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.parsed.createdMs != b.parsed.createdMs)
             return a.parsed.createdMs > b.parsed.createdMs;
@@ -238,7 +274,7 @@ std::vector<Lesson> listLessons(const std::string& folder)
 {
     std::vector<Lesson> lessons;
     for (const Entry& entry : journalsIn(folder))
-        lessons.push_back(readLesson(folder + '/' + entry.name));
+        lessons.push_back(readLesson(folder + pathSeparator + entry.name));
     return lessons;
 }
 
@@ -246,7 +282,13 @@ void removeOldJournals(const std::string& folder, int kept)
 {
     const std::vector<Entry> entries = journalsIn(folder);
     for (std::size_t i = static_cast<std::size_t>(std::max(kept, 0)); i < entries.size(); ++i)
+#ifdef _WIN32
+        // Journals are opened shared for deletion: one the sync thread still holds goes when it
+        // lets go (at once where NTFS deletes with POSIX semantics, Windows 10 and later).
+        ::DeleteFileW(widePath(folder + pathSeparator + entries[i].name).c_str());
+#else
         ::unlink((folder + '/' + entries[i].name).c_str());
+#endif
 }
 
 } // namespace morvane

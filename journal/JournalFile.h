@@ -17,12 +17,26 @@ namespace morvane {
 inline constexpr std::string_view journalFirstLine = "morvane journal 1\n";
 // The lessons kept in the folder; older ones go when a new one is created.
 inline constexpr int journalsKept = 20;
+// Between a folder and the names in it, in the paths this file makes.
+#ifdef _WIN32
+inline constexpr char pathSeparator = '\\';
+#else
+inline constexpr char pathSeparator = '/';
+#endif
 
 // The folder of the journals, as the XDG base directory rules place it: $XDG_DATA_HOME/morvane
 // when that is an absolute path, else $HOME/.local/share/morvane; empty with neither.
 std::string journalFolderFor(const char* xdgDataHome, const char* home);
-// The same from this process's environment.
+// The same from this process's environment; on Windows the user's roaming application data
+// folder's morvane, in UTF-8 as every path here is there.
 std::string journalFolder();
+#ifdef _WIN32
+// A UTF-8 path as Windows takes it, and back.
+std::wstring widePath(const std::string& path);
+std::string utf8Path(const std::wstring& path);
+// The errno that stands for a Windows error, for the failure the user is told.
+int errnoOf(unsigned long error);
+#endif
 
 // One run as its journal line.
 void appendRecord(std::string& text, const Run& run);

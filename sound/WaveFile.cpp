@@ -314,6 +314,8 @@ std::vector<std::uint8_t> cleanHeader(const WaveChunks& chunks)
     return head;
 }
 
+#ifndef _WIN32
+// Windows opens and reads its files in WaveFileWindows.cpp.
 // O_NONBLOCK keeps open() from waiting for a writer on a FIFO; the type check then turns away
 // everything that is not a plain file before any read could block.
 int openRegularFile(const std::string& fileName, std::size_t& size, WaveRefusal& refusal)
@@ -341,6 +343,7 @@ int openRegularFile(const std::string& fileName, std::size_t& size, WaveRefusal&
     ::close(descriptor);
     return -1;
 }
+#endif
 
 } // namespace
 
@@ -390,6 +393,7 @@ std::unique_ptr<const WaveCue> decodeWave(Bytes bytes, WaveRefusal* refusal)
     return cue;
 }
 
+#ifndef _WIN32
 std::unique_ptr<const WaveCue> readWaveFile(const std::string& fileName, WaveRefusal* refusal)
 {
     WaveRefusal unused;
@@ -422,5 +426,6 @@ std::unique_ptr<const WaveCue> readWaveFile(const std::string& fileName, WaveRef
     bytes.resize(size);
     return decodeWave(bytes, &why);
 }
+#endif
 
 } // namespace morvane

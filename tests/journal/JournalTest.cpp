@@ -7,12 +7,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 using namespace morvane;
 namespace fs = std::filesystem;
@@ -54,11 +58,13 @@ void writeFile(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+#ifndef _WIN32
 unsigned modeOf(const std::string& path)
 {
     struct stat status { };
     return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777u : 0u;
 }
+#endif
 
 // Plays one run on the table, as the main window tells the history, and keeps it with Init.
 void keepPlayed(RunHistory& history, const std::string& faces)
@@ -72,11 +78,21 @@ class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        const fs::path root = fs::temp_directory_path()
+            / ("morvane-journal-" + std::to_string(std::random_device()()));
+        ASSERT_TRUE(fs::create_directory(root));
+        root_ = root.string();
+#else
         char pattern[] = "/tmp/morvane-journal-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         root_ = pattern;
+#endif
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override
+    {
+        fs::remove_all(root_);
+    }
     std::vector<std::string> journals(const std::string& folder) const
     {
         std::vector<std::string> names;
@@ -112,15 +128,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, JournalFolder,
         FolderCase { "relativeHome", nullptr, "me", "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifdef _WIN32
+// On Windows the journals go to the roaming application data folder, %APPDATA%\morvane.
+TEST(JournalFolderOnWindows, IsMorvaneInTheRoamingApplicationData)
+{
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    EXPECT_EQ(journalFolder(), std::string(appData) + "\\morvane");
+}
+#endif
+
 // --- What is written, as it is kept -------------------------------------------------------------
 
 class JournalWriting : public TempFolder { };
 
 // Nothing exists before the first kept run; then the folder (and the missing folders above it)
-// 0700 and the journal 0600, whatever the umask lets through.
+// 0700 and the journal 0600, whatever the umask lets through. Windows has no modes: the user's
+// application data folder is the user's alone.
 TEST_F(JournalWriting, FolderAndFileAppearWithTheFirstKeptRunPrivate)
 {
+#ifndef _WIN32
     const mode_t umask = ::umask(0);
+#endif
     const std::string folder = root_ + "/share/morvane";
     RunHistory history;
     Journal journal(history, folder);
@@ -129,11 +158,15 @@ TEST_F(JournalWriting, FolderAndFileAppearWithTheFirstKeptRunPrivate)
     EXPECT_FALSE(fs::exists(root_ + "/share"));
     EXPECT_TRUE(journal.currentPath().empty());
     history.runCleared();
-    ::umask(umask);
     ASSERT_FALSE(journal.currentPath().empty());
+#ifdef _WIN32
+    EXPECT_TRUE(fs::is_directory(folder));
+#else
+    ::umask(umask);
     EXPECT_EQ(modeOf(root_ + "/share"), 0700u);
     EXPECT_EQ(modeOf(folder), 0700u);
     EXPECT_EQ(modeOf(journal.currentPath()), 0600u);
+#endif
     EXPECT_EQ(contents(journal.currentPath()), "morvane journal 1\nc 4 1221 7907d163\n");
     EXPECT_FALSE(journal.failed());
 }
@@ -193,9 +226,14 @@ TEST_F(JournalWriting, KeepsTheNewestTwentyLessons)
     std::vector<std::string> made;
     for (int lesson = 0; lesson < 25; ++lesson) {
         keepPlayed(history, "FB");
-        made.push_back(fs::path(journal.currentPath()).filename());
+        made.push_back(fs::path(journal.currentPath()).filename().string());
         history.clearKept();
     }
+#ifdef _WIN32
+    // Under Windows' older deletion, which wine has, a name stays until the sync thread has let go
+    // of the file.
+    journal.waitSynced();
+#endif
     const std::vector<std::string> kept = journals(folder);
     ASSERT_EQ(kept.size(), 20u);
     EXPECT_EQ(kept[0], journalName(9'000'000'000'000, 7, 0));
@@ -245,24 +283,33 @@ std::string fileAsParent(const std::string& root)
     writeFile(root + "/share", "not a folder");
     return root + "/share/morvane";
 }
+#ifndef _WIN32
 std::string underProc(const std::string&)
 {
     return "/proc/morvane";
 }
+#endif
 std::string noDataFolder(const std::string&)
 {
     return "";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JournalUnwritable,
-    ::testing::Values(UnwritableCase { "fileWhereTheFolderShouldBe", fileAsFolder, ENOTDIR },
-        UnwritableCase { "fileWhereAParentShouldBe", fileAsParent, ENOTDIR },
-        UnwritableCase { "folderThatCannotBeMade", underProc, ENOENT },
-        UnwritableCase { "noDataFolder", noDataFolder, ENOENT }),
+const UnwritableCase unwritableCases[] = {
+    { "fileWhereTheFolderShouldBe", fileAsFolder, ENOTDIR },
+    { "fileWhereAParentShouldBe", fileAsParent, ENOTDIR },
+#ifndef _WIN32
+    { "folderThatCannotBeMade", underProc, ENOENT },
+#endif
+    { "noDataFolder", noDataFolder, ENOENT },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalUnwritable, ::testing::ValuesIn(unwritableCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
 // A full disk, as the file size limit makes it: the batch that does not fit leaves no part of
-// itself behind, the runs before it stand, and once there is room the batch follows.
+// itself behind, the runs before it stand, and once there is room the batch follows. Windows has
+// no file size limit to make one with.
 TEST_F(JournalWriting, FullDiskLeavesWholeRecordsAndTheRunsFollowLater)
 {
     const std::string folder = root_ + "/morvane";
@@ -293,6 +340,7 @@ TEST_F(JournalWriting, FullDiskLeavesWholeRecordsAndTheRunsFollowLater)
     ASSERT_EQ(runs.size(), 102u);
     EXPECT_EQ(facesOf(runs), facesOf(history.kept()));
 }
+#endif
 
 // --- Reading back -------------------------------------------------------------------------------
 
