@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
+#include "WidePath.h"
 #include <filesystem>
+
 #include <io.h>
 #include <windows.h>
 #endif

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
+#include "WidePath.h"
+
 #include <windows.h>
 #endif
 

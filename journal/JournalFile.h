@@ -31,9 +31,6 @@ std::string journalFolderFor(const char* xdgDataHome, const char* home);
 // folder's morvane, in UTF-8 as every path here is there.
 std::string journalFolder();
 #ifdef _WIN32
-// A UTF-8 path as Windows takes it, and back.
-std::wstring widePath(const std::string& path);
-std::string utf8Path(const std::wstring& path);
 // The errno that stands for a Windows error, for the failure the user is told.
 int errnoOf(unsigned long error);
 #endif

@@ -1,5 +1,6 @@
 // What the journal needs of Windows alone: its folder, wide paths, and errors as errno values.
 #include "JournalFile.h"
+#include "WidePath.h"
 
 #include <cerrno>
 #include <windows.h>
@@ -19,30 +20,6 @@ std::string journalFolder()
         path = utf8Path(folder) + pathSeparator + "morvane";
     ::CoTaskMemFree(folder);
     return path;
-}
-
-std::wstring widePath(const std::string& path)
-{
-    if (path.empty())
-        return {};
-    const int size
-        = ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(
-        CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
-    return wide;
-}
-
-std::string utf8Path(const std::wstring& path)
-{
-    if (path.empty())
-        return {};
-    const int size = ::WideCharToMultiByte(
-        CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), narrow.data(),
-        size, nullptr, nullptr);
-    return narrow;
 }
 
 int errnoOf(unsigned long error)
