@@ -27,6 +27,9 @@ packages=(
     desktop-file-utils appstream dpkg-dev lintian
     # lint: format, static analysis, shell scripts
     clang-format clang-tidy shellcheck
+    # the Windows build: MinGW-w64 (POSIX threads), Qt's source from Debian built with it
+    # (scripts/windows-qt.sh), wine to run it, NSIS and zip to package it
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix perl xz-utils wine wine64 nsis zip
     # fuzzing the wave path: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
 )

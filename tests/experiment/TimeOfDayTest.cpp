@@ -52,7 +52,11 @@ TEST(SystemTimeOfDay, ReadsTheLocalClock)
     auto localSeconds = [](system_clock::time_point t) {
         const std::time_t whole = system_clock::to_time_t(t);
         std::tm local {};
+#ifdef _WIN32
+        localtime_s(&local, &whole);
+#else
         localtime_r(&whole, &local);
+#endif
         const double sub = duration<double>(t.time_since_epoch() % seconds(1)).count();
         return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + sub;
     };
