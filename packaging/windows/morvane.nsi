@@ -8,12 +8,12 @@
 ; In English or Japanese, chosen in a box at the start (the system's language preselected); a
 ; silent install (/S) takes the system's language.
 
-Unicode true
+; A 64-bit installer, as the program is: it also runs where Windows (or wine) has no 32-bit part.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "Morvane 1"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane"
@@ -51,15 +51,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Morvane maintainers"
 
 LangString ShortcutName ${LANG_ENGLISH} "${NAME_EN}"
 LangString ShortcutName ${LANG_JAPANESE} "${NAME_JA}"
-LangString NeedsX64 ${LANG_ENGLISH} "${PRODUCT} runs on 64-bit Windows only."
-LangString NeedsX64 ${LANG_JAPANESE} "${PRODUCT} は 64 ビット版の Windows でのみ動作します。"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP|MB_OK "$(NeedsX64)" /SD IDOK
-        Abort
-    ${EndIf}
-    SetRegView 64
     ; Every user of a classroom computer finds the program in the Start menu.
     SetShellVarContext all
     !insertmacro MUI_LANGDLL_DISPLAY
@@ -86,7 +79,6 @@ Section "Install"
 SectionEnd
 
 Function un.onInit
-    SetRegView 64
     SetShellVarContext all
     !insertmacro MUI_UNGETLANGUAGE
 FunctionEnd

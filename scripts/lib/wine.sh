@@ -14,6 +14,11 @@
 #       Stops everything now; for a script that sets its own EXIT trap after wine_start.
 #   wine_run PROGRAM.exe [ARGS...]
 #       Runs a Windows program in the prefix, in the foreground.
+#   wine_in LOCALE COMMAND [ARGS...]
+#       Runs COMMAND (wine_run ..., or "$WINE" ...) with the system in LOCALE, ja_JP.UTF-8 say,
+#       which wine turns into Windows' language and code page. Where the system has no such
+#       locale it is compiled once into the wine folder (localedef, package locales): without
+#       it wine would read non-ASCII names in its arguments in the wrong code page.
 #   wine_path UNIX_PATH
 #       The path as a Windows program names it (Z:\...).
 #   wine_wait_idle
@@ -45,6 +50,31 @@ wine_path() {
     local path
     path=$(realpath -m "$1")
     echo "Z:${path//\//\\}"
+}
+
+_wine_has_locale() {
+    local wanted=${1,,}
+    wanted=${wanted//-/}
+    locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | tr -d - | grep -qxF "$wanted"
+}
+
+wine_in() {
+    local locale=$1 compiled
+    shift
+    if [[ $locale == C || $locale == C.* ]] || _wine_has_locale "$locale"; then
+        env LC_ALL="$locale" "$@"
+        return
+    fi
+    compiled=$_wine_dir/locales
+    if [[ ! -d $compiled/$locale ]]; then
+        mkdir -p "$compiled"
+        localedef -i "${locale%%.*}" -f "${locale#*.}" "$compiled/$locale" 2>/dev/null || {
+            rm -rf "${compiled:?}/$locale"
+            _wine_log "no locale $locale here and localedef cannot make it (package locales)"
+            return 2
+        }
+    fi
+    env LOCPATH="$compiled" LC_ALL="$locale" "$@"
 }
 
 wine_run() {
@@ -191,6 +221,9 @@ wine_start() {
     _wine_create_prefix || return 1
 
     xsession_start "${xs_args[@]}" || return 1
+    # Windows' Qt knows no xcb platform; and a program under test finds its DLLs and plugins
+    # beside itself, as on Windows, not through a path given by the caller.
+    unset QT_QPA_PLATFORM QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH WINEPATH
     if ((sound)); then _wine_start_pulse || return 1; fi
     trap wine_stop EXIT
     return 0
