@@ -15,9 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef _WIN32
+#include "StartupWindows.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#endif
 
 namespace morvane {
 
@@ -32,6 +36,7 @@ bool write(const QString& text, FILE* stream)
     return std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
+#ifndef _WIN32
 // A descriptor among 0 to 2 left closed by whoever started the program would be taken by the
 // next file opened, the X connection for one, and a warning then written into it.
 void openClosedStandardDescriptors()
@@ -122,6 +127,7 @@ bool displayReachable(QString& reason)
     }
     return false;
 }
+#endif
 
 // Asking for a face would load one that no window uses; the database alone tells whether any
 // face can write the table's Japanese. fontconfig registers its generic families even with no

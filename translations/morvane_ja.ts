@@ -452,6 +452,10 @@ Its earlier content could not be put back, and the file may be incomplete.</sour
         <translation>名前が長すぎて、このフォルダには保存できません。短い名前にしてください（日本語の文字は英字3文字分の長さになります）。</translation>
     </message>
     <message>
+        <source>The name is too long for this folder. Choose a shorter one.</source>
+        <translation>名前が長すぎて、このフォルダには保存できません。短い名前にしてください。</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>

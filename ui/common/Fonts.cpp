@@ -62,10 +62,18 @@ QString designFamily()
 void installFontSubstitutes()
 {
     // Closest in widths first; fontconfig alone would map the name to a face without kana.
-    QFont::insertSubstitutions(designFamily(),
-        { QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-            QStringLiteral("IPAGothic"), QStringLiteral("VL PGothic"),
-            QStringLiteral("TakaoPGothic"), QStringLiteral("Droid Sans Japanese") });
+    QStringList substitutes { QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("IPAGothic"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+        QStringLiteral("Droid Sans Japanese") };
+#ifdef Q_OS_WIN
+    // Outside a Japanese system Windows knows the design face by its English name; then the
+    // faces Japanese Windows ships (elsewhere its Japanese supplemental fonts), proportional
+    // first, MS Gothic last. The Linux faces stay behind them for wine, which offers the host's.
+    substitutes = QStringList { QStringLiteral("MS PGothic"), QStringLiteral("Yu Gothic"),
+        QStringLiteral("Meiryo"), QStringLiteral("MS Gothic") }
+        + substitutes;
+#endif
+    QFont::insertSubstitutions(designFamily(), substitutes);
     keepSyntheticBoldOnDenseScreens();
     useProportionalDefaultFace();
 }

@@ -24,37 +24,85 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace morvane {
 
 namespace {
 
+// Why the last write failed, as errno tells it; cleared before each write. Qt's Windows file
+// engine writes with WriteFile, which leaves its reason in GetLastError instead.
+void clearWriteCause()
+{
+#ifdef Q_OS_WIN
+    SetLastError(ERROR_SUCCESS);
+#else
+    errno = 0;
+#endif
+}
+
+int writeCause()
+{
+#ifdef Q_OS_WIN
+    const DWORD cause = GetLastError();
+    return cause == ERROR_DISK_FULL || cause == ERROR_HANDLE_DISK_FULL ? ENOSPC : 0;
+#else
+    return errno;
+#endif
+}
+
+bool diskFull(int cause)
+{
+#ifdef EDQUOT
+    if (cause == EDQUOT)
+        return true;
+#endif
+    return cause == ENOSPC || cause == EFBIG;
+}
+
 // Qt counts a write cut short by a full disk or a size limit as done; and where it does fail the
 // write, it names no reason ("Unknown error"), so the system's, `cause`, is asked for.
 QString writeFailure(const QFileDevice& file, int cause)
 {
-    return file.error() == QFileDevice::NoError || cause == ENOSPC || cause == EFBIG
-            || cause == EDQUOT
+    return file.error() == QFileDevice::NoError || diskFull(cause)
         ? QCoreApplication::translate("Runs", "The disk is full.")
         : file.errorString();
 }
 
 // Whether `path`'s name is longer than the file system holding its folder allows; false when the
-// folder cannot say (a missing one is the save's to report). A name's bytes are what count: one
-// Japanese character takes three.
+// folder cannot say (a missing one is the save's to report). On Linux a name's bytes are what
+// count: one Japanese character takes three; on Windows its UTF-16 units: one each.
 bool nameTooLong(const QString& path)
 {
     const QFileInfo info(path);
+#ifdef Q_OS_WIN
+    // The volume's limit on one name, 255 on NTFS, FAT32 and exFAT.
+    const QString root = QDir::toNativeSeparators(info.absoluteDir().rootPath());
+    DWORD limit = 0;
+    if (!GetVolumeInformationW(reinterpret_cast<const wchar_t*>(root.utf16()), nullptr, 0, nullptr,
+            &limit, nullptr, nullptr, 0))
+        return false;
+    return limit > 0 && info.fileName().size() > qsizetype(limit);
+#else
     const long limit = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
     return limit > 0 && QFile::encodeName(info.fileName()).size() > limit;
+#endif
 }
 
 QString nameTooLongText()
 {
+#ifdef Q_OS_WIN
+    return QCoreApplication::translate(
+        "Runs", "The name is too long for this folder. Choose a shorter one.");
+#else
     return QCoreApplication::translate("Runs",
         "The name is too long for this folder. Choose a shorter one (a Japanese character takes "
         "as much room as three letters).");
+#endif
 }
 
 // Through a temporary file beside `path` that replaces it only once complete. `besideRefused`
@@ -69,9 +117,9 @@ bool writeReplacing(const QString& path, const QByteArray& bytes, QString& error
         return false;
     }
     // The temporary file's size is checked before it may replace the old one.
-    errno = 0;
+    clearWriteCause();
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        error = writeFailure(file, errno);
+        error = writeFailure(file, writeCause());
         file.cancelWriting();
         return false;
     }
@@ -102,11 +150,11 @@ bool writeInPlace(const QString& path, const QByteArray& bytes, QString& error)
         error = file.errorString();
         return false;
     }
-    errno = 0;
+    clearWriteCause();
     const qint64 written = file.seek(0) ? file.write(bytes) : -1;
     if (written == bytes.size() && file.resize(bytes.size()))
         return true;
-    const QString reason = writeFailure(file, errno);
+    const QString reason = writeFailure(file, writeCause());
     // Bytes the new content never reached are still the old ones; rewriting only the others
     // needs no more room than they already take.
     const QByteArray overwritten = old.left(qMax(written, qint64(0)));

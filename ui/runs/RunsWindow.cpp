@@ -19,7 +19,9 @@
 #include <QSpinBox>
 #include <QWindow>
 #include <algorithm>
+#ifndef Q_OS_WIN
 #include <xcb/xcb.h>
+#endif
 
 namespace morvane {
 
@@ -133,6 +135,9 @@ bool RunsWindow::event(QEvent* event)
 
 void RunsWindow::nameOwner()
 {
+#ifdef Q_OS_WIN
+    // Windows keeps a window above its owner, which Qt names for every window with a parent.
+#else
     // On X11 Qt names a window's owner (WM_TRANSIENT_FOR) for dialogs and tools only, and
     // clears it whenever it maps any other window; named again once mapped, the owner is what
     // the window manager keeps this window above, as it keeps a dialog above its owner.
@@ -144,6 +149,7 @@ void RunsWindow::nameOwner()
         static_cast<xcb_window_t>(winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
         &owner);
     xcb_flush(x11->connection());
+#endif
 }
 
 void RunsWindow::useActions(const QList<QAction*>& actions)
