@@ -6,7 +6,8 @@
 # The folder holds morvane.exe, the DLLs it needs (found by reading the imports of the program
 # and of Qt's plugins, from the build, the MinGW Qt and the MinGW runtime; what none of them has
 # must be a Windows system DLL), Qt's Windows platform and style plugins, Qt's own Japanese for
-# its dialogs, and the two chimes beside the program.
+# its dialogs, and the two chimes beside the program. The chimes are taken from the Windows
+# build, else from the Linux one (build/default/app).
 # Usage: scripts/package-windows.sh [BUILD_DIR [QT_DIR]]
 # Needs: g++-mingw-w64-x86-64-posix (objdump), nsis, zip, imagemagick, qt6-translations-l10n,
 # wine64 (its list of system DLLs), python3
@@ -31,8 +32,11 @@ for tool in $objdump x86_64-w64-mingw32-strip makensis zip convert python3; do
 done
 [[ -f $program ]] || die "no $program: build it first (scripts/build.sh windows)"
 [[ -d $qt/bin && -d $qt/plugins ]] || die "no MinGW Qt in $qt (scripts/windows-qt.sh builds it)"
+# The chimes are the same files on both systems: the Windows build's, else the Linux build's.
+chimes=$build/app
+[[ -f $chimes/pinpon.wav ]] || chimes=$root/build/default/app
 for chime in pinpon.wav endpinpon.wav; do
-    [[ -f $build/app/$chime ]] || die "no $build/app/$chime"
+    [[ -f $chimes/$chime ]] || die "no $chime in $build/app or $chimes (scripts/build.sh default makes them)"
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || die "no project version in $build/CMakeCache.txt"
@@ -49,7 +53,7 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 # Qt's texts in its own boxes, for the languages the program speaks (app/Translation.cpp); Qt
 # finds them under translations/ beside its DLLs.
 cp "$qt_translations/qtbase_ja.qm" "$stage/translations/"
-cp "$build/app/pinpon.wav" "$build/app/endpinpon.wav" "$stage/"
+cp "$chimes/pinpon.wav" "$chimes/endpinpon.wav" "$stage/"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 
 # The DLLs a PE file imports, by name as written.

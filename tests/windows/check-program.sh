@@ -44,10 +44,10 @@ ja*) title='Morvane 1 （コイン投げによるシミュレーション）' ;;
 esac
 
 # The design, in client pixels (twips / 15), written out here rather than read from the code.
-# shellcheck disable=SC2034 # read through buttons_are
 client_size=698x579
 exit_button=(32 12)
 help_button=(600 12)
+# shellcheck disable=SC2034 # read through buttons_are
 init_button=(664 12)
 autostop=(244 544)
 autostart=(356 544)
@@ -132,14 +132,16 @@ read -r cx cy cw ch < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x 
 # 112 to 521 across the top 25 rows, the rule lies on row 24, the cells are empty but numbered.
 drawn() {
     grab
-    (($(measure cyan 116 12 4) == 100 && $(measure cyan 517 12 4) == 100))
+    (($(measure cyan 118 12 4) == 100 && $(measure cyan 515 12 4) == 100))
 }
 wait_for "the main window draws its cyan title box" drawn
 for edge in "108 12" "525 12" "316 30"; do
     # shellcheck disable=SC2086 # two numbers
     (($(measure cyan $edge 3) == 0)) || fail "cyan outside the title box at $edge"
 done
-(($(measure dark 40 24 1) > 50 && $(measure dark 680 24 1) > 50)) || fail "no rule on row 24"
+# The rule shows between the buttons and the title box, where nothing lies over it.
+(($(measure dark 80 24 1) > 80 && $(measure dark 544 24 1) > 80)) || fail "no rule on row 24"
+(($(measure dark 80 21 1) < 20 && $(measure dark 80 27 1) < 20)) || fail "the rule is not on row 24 alone"
 for toss in 1 17 18 50 85 86 100; do
     ! face_shown "$toss" || fail "toss $toss's face cell is coloured before any run"
     # shellcheck disable=SC2046 # the cell is two numbers
@@ -197,8 +199,8 @@ if [[ -n $shot ]]; then
 fi
 
 if [[ $locale != ja* ]]; then
-    click_until "AutoStart goes on with the run" "click ${autostart[*]}" run_started
-    toss_shown $((last + 1)) >/dev/null 2>&1 || wait_for "toss $((last + 1)) shows" toss_shown $((last + 1))
+    # Clicked again while the next toss has not come: a click lost on its way is given again.
+    click_until "AutoStart goes on with the run" "click ${autostart[*]}" toss_shown $((last + 1))
     # A run that completes: only Exit and Init stay enabled, the coin no longer spins.
     completed() {
         grab
