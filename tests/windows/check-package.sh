@@ -108,7 +108,9 @@ installs C.UTF-8 "Tests/Morvane 1" "$title_en" "$title_ja"
 # The zip's program from its own folder, started from another.
 mkdir -p "$work/other"
 (cd "$work/other" && exec "$WINE" "$zipped/morvane.exe") >"$work/zip.log" 2>&1 &
+pid=$!
 wait_for "the unpacked program shows its main window" shown "^${title_en}\$"
 end_program
+wait "$pid" 2>/dev/null || true
 echo "check-package: passed: installer (Japanese and English entries, uninstaller) and the zip" \
     "unpacked into '${unpacked#"$work"/}'"
