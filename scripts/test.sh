@@ -6,9 +6,9 @@
 # a sound server start their own private Xvfb or PulseAudio and stop it again. CTEST_PARALLEL_LEVEL, when set, is how many tests
 # run at once, as for ctest itself; else one per core.
 # Last, the Windows stage: Qt for Windows built from Debian's source into build/mingw-qt (kept
-# there for the next run), the program cross-built against it, the Windows tests run under wine,
-# the zip and the installer made, and both, with the program itself, checked under wine
-# (MORVANE_SKIP_WINDOWS=1 leaves the stage out).
+# there for the next run), the program cross-built against it, and its tests under wine: the
+# core's, the zip and the installer made and checked, the program driven (MORVANE_SKIP_WINDOWS=1
+# leaves the stage out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -28,11 +28,8 @@ if [[ ${MORVANE_SKIP_WINDOWS:-0} != 1 ]]; then
     windows_start=$SECONDS
     scripts/windows-qt.sh build/mingw-qt
     scripts/build.sh windows
+    # The core's tests under wine, then the package made and checked, and the program driven
+    # (tests/windows).
     ctest --preset windows -j "$jobs"
-    scripts/package-windows.sh build/windows build/mingw-qt
-    tests/windows/check-package.sh build/windows/package
-    for locale in C.UTF-8 ja_JP.UTF-8; do
-        tests/windows/check-program.sh build/windows/package/Morvane-*/ "$locale"
-    done
     echo "== windows: $((SECONDS - windows_start)) s"
 fi

@@ -9,17 +9,16 @@
 # - Exit: its box over the main window, its cue heard, OK ends the program with status 0 and no
 #   line of its own on stderr.
 # The program is started from an empty folder: the chimes are found beside it.
-# usage: check-program.sh PROGRAM_DIR LOCALE [SCREENSHOT]
+# usage: check-program.sh PROGRAM_DIR LOCALE
 #   PROGRAM_DIR  the folder holding morvane.exe, as unpacked from the zip
 #   LOCALE       the system's locale: C.UTF-8 for the designed English, ja_JP.UTF-8 for Japanese
-#   SCREENSHOT   where to save the main window with its frame, paused at toss 29
+# (tests/windows/screenshots.sh takes the pictures in docs/.)
 # Needs: wine64, xvfb, xauth, openbox, xdotool, x11-utils, imagemagick, pulseaudio,
 # pulseaudio-utils, sox
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program_dir=$(realpath "$1")
 locale=$2
-shot=${3:+$(realpath -m "$3")}
 wait_s=60      # for any one state; a healthy run reaches each at once, toss 29 after ~22 s
 run_s=150      # the 100 tosses of a run, 750 ms each
 
@@ -183,20 +182,6 @@ click_until "AutoStop pauses the run" "click ${autostop[*]}" paused
 for toss in 1 2 17 18 29; do face_shown "$toss" || fail "toss $toss shows no face"; done
 last=29
 while face_shown $((last + 1)); do last=$((last + 1)); done
-if [[ -n $shot ]]; then
-    still() {
-        import -window root "$work/a.png"
-        grab
-        [[ $(compare -metric AE "$work/a.png" "$work/now.png" null: 2>&1) == 0 ]]
-    }
-    wait_for "the screen settles" still
-    read -r left right top bottom < <(xprop -id "$main" -notype _NET_FRAME_EXTENTS |
-        sed 's/.*= //; s/,//g')
-    mkdir -p "$(dirname "$shot")"
-    convert "$work/now.png" -crop $((cw + left + right))x$((ch + top + bottom))+$((cx - left))+$((cy - top)) \
-        +repage "$shot"
-    echo "check-program: wrote $shot, paused at toss $last"
-fi
 
 if [[ $locale != ja* ]]; then
     # Clicked again while the next toss has not come: a click lost on its way is given again.
