@@ -131,9 +131,13 @@ read -r cx cy cw ch < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x 
 # 112 to 521 across the top 25 rows, the rule lies on row 24, the cells are empty but numbered.
 drawn() {
     grab
-    (($(measure cyan 118 12 4) == 100 && $(measure cyan 515 12 4) == 100))
+    (($(measure cyan 316 12 4) > 20)) # around the text
 }
 wait_for "the main window draws its cyan title box" drawn
+for inside in "118 12" "515 12"; do
+    # shellcheck disable=SC2086 # two numbers
+    (($(measure cyan $inside 4) == 100)) || fail "the title box does not reach $inside"
+done
 for edge in "108 12" "525 12" "316 30"; do
     # shellcheck disable=SC2086 # two numbers
     (($(measure cyan $edge 3) == 0)) || fail "cyan outside the title box at $edge"
