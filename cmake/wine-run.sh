@@ -34,7 +34,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     flock 9
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         "$wine" wineboot --init >/dev/null 2>&1 || true
-        "${wine%wine64}wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+        "$(dirname "$(command -v "$wine")")/wineserver" -w 2>/dev/null || true
     fi
 ) 9>"$WINEPREFIX.lock"
 

@@ -6,9 +6,9 @@
 #
 # PREFIX defaults to build/mingw-qt of this tree. The source is fetched with `apt-get source`,
 # which needs a deb-src entry: one for the mirror already in use is added when there is none.
-# The source and the build tree stay in MORVANE_QT_WORK (default PREFIX-work) for a later run;
-# JOBS (default: every core) builds in parallel. Only the modules the program and its tests use
-# are built (Core, Gui, Widgets, PrintSupport, Test): no SQL, network or D-Bus.
+# The source stays in MORVANE_QT_WORK (default PREFIX-work) for a later run, the build tree there
+# only until Qt is installed. JOBS (default: every core) builds in parallel. SQL, network and
+# D-Bus, which the program does not use, are left out.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -87,9 +87,12 @@ cmake --build . --parallel "$jobs" >build.log 2>&1 || {
 }
 cmake --install . >install.log 2>&1
 installed || {
-    echo "windows-qt.sh: the install in $prefix is incomplete (see $work/build/install.log)" >&2
+    echo "windows-qt.sh: the install in $prefix is incomplete (see $PWD/install.log)" >&2
     exit 1
 }
+# The build tree (about 2 GB) is of no use once installed: a later run starts a fresh one.
+cd "$work"
+rm -rf build
 elapsed=$((SECONDS - start))
 printf 'Qt for Windows built and installed in %s in %dm%02ds\n' "$prefix" $((elapsed / 60)) \
     $((elapsed % 60))
