@@ -30,6 +30,9 @@ packages=(
     # the Windows build: MinGW-w64 (POSIX threads), Qt's source from Debian built with it
     # (scripts/windows-qt.sh), wine to run it, NSIS and zip to package it
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix perl xz-utils wine wine64 nsis zip
+    # the package checks: the zip unpacked, and a Japanese locale for wine to read Japanese
+    # folder names in their own code page
+    unzip locales
     # fuzzing the wave path: clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
 )
