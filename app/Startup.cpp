@@ -200,7 +200,7 @@ Program::Program()
     : form1_(switchableCues_, random_, clock_)
 {
     form1_.setRunObserver(&history_);
-    cues_.loadAfterFirstFrame(form1_);
+    cues_.loadAtFirstPress();
 }
 
 std::unique_ptr<Program> startProgram(QString& error)
