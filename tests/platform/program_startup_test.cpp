@@ -67,10 +67,15 @@ private slots:
         QCOMPARE(
             form1.windowTitle(), QStringLiteral("Morvane 1 （コイン投げによるシミュレーション）"));
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
-        // The sound player's libraries cost the start nothing: the module comes once the first
-        // frame is out.
+        // The sound player's libraries cost the start nothing, nor a program left alone: the
+        // module comes at the user's first press, here one on the title strip, which does
+        // nothing else.
         QTRY_VERIFY(probe.mappedAtFirstPaint.has_value());
         QCOMPARE(*probe.mappedAtFirstPaint, false);
+        QCoreApplication::processEvents();
+        QVERIFY(!soundLibrariesMapped());
+        QTest::mousePress(&form1, Qt::LeftButton, {}, QPoint(300, 12));
+        QTest::mouseRelease(&form1, Qt::LeftButton, {}, QPoint(300, 12));
         QTRY_VERIFY(soundLibrariesMapped());
         const TallyCell* cell = form1.findChild<TallyTable*>()->cell(QStringLiteral("Labme(1)"));
         QVERIFY(cell);
