@@ -15,7 +15,7 @@ namespace morvane {
 namespace {
 
 // Calls `then` at the first press of a key, a mouse button, a pen or the screen that reaches any
-// of the program's objects; gone after that.
+// of the program's objects; gone after that, so that no later event passes through it.
 class AtFirstPress : public QObject {
 public:
     AtFirstPress(QObject& owner, std::function<void()> then)
@@ -34,12 +34,9 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
-            if (!due_) {
-                due_ = true;
-                QCoreApplication::instance()->removeEventFilter(this);
-                then_();
-                deleteLater();
-            }
+            // Presses before the deletion call it again, for nothing: loading starts once.
+            then_();
+            deleteLater();
             break;
         default:
             break;
@@ -49,7 +46,6 @@ protected:
 
 private:
     std::function<void()> then_;
-    bool due_ = false;
 };
 
 } // namespace

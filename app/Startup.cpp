@@ -133,7 +133,7 @@ private:
         if (type != QtFatalMsg)
             return;
         for (const Held& message : held_)
-            say(message); // the last one aborts
+            say(message); // Qt aborts once the last has been said
     }
 
     static inline QString failureLine_;
@@ -148,7 +148,6 @@ private:
 bool displayReachable(QString& reason)
 {
     const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
-    // Whether the X server answers, Qt's own connection tells (PlatformOpening).
     if (platforms.isEmpty()) {
         return !qEnvironmentVariableIsEmpty("DISPLAY")
             || (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginInstalled());

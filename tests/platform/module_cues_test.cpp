@@ -233,9 +233,11 @@ private slots:
         cues.playCue("pinpon.wav");
         QTRY_VERIFY(cues.loaded());
         QCOMPARE(recorded(), made + cue(QStringLiteral("pinpon.wav")));
-        // Later presses ask for nothing more.
+        // Later presses ask for nothing more, and no later event passes through a watcher.
         send(QEvent::Type(type));
         QCOMPARE(recorded(), made + cue(QStringLiteral("pinpon.wav")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(cues.children().isEmpty());
     }
 
     // Cues gone while the module is on its way: the control made for them is dropped on its

@@ -1,6 +1,7 @@
 #include "ModuleCues.h"
 #include "Modules.h"
 #include "Startup.h"
+#include "StartupEnvironment.h"
 #include "common/Fonts.h"
 #include "help/Form2.h"
 #include "main/TallyTable.h"
@@ -87,6 +88,18 @@ private slots:
         QVERIFY(help);
         help->click();
         QTRY_VERIFY(form1.helpWindow() && form1.helpWindow()->isVisible());
+    }
+
+    // A start that ends before the fonts were waited for (the application could not be made)
+    // ends with the font thread joined, not with std::terminate.
+    void theFontThreadIsJoinedWhenLeftUnwaited()
+    {
+        {
+            const FontConfigPreload preload;
+        }
+        FontConfigPreload waited;
+        waited.wait();
+        waited.wait();
     }
 
     // Without its sound module the program starts, plays its cues silently and says once
