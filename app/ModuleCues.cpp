@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -16,32 +14,38 @@ namespace morvane {
 
 namespace {
 
-// Calls `then` once the watched window's first paint and its flush are over; gone after that.
-class AfterFirstFrame : public QObject {
+// Calls `then` at the first press of a key, a mouse button, a pen or the screen that reaches any
+// of the program's objects; gone after that, so that no later event passes through it.
+class AtFirstPress : public QObject {
 public:
-    AfterFirstFrame(QWidget& window, std::function<void()> then)
-        : QObject(&window)
+    AtFirstPress(QObject& owner, std::function<void()> then)
+        : QObject(&owner)
         , then_(std::move(then))
     {
-        window.installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !due_) {
-            due_ = true;
-            QTimer::singleShot(0, this, [this] {
-                then_();
-                deleteLater();
-            });
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            // Presses before the deletion call it again, for nothing: loading starts once.
+            then_();
+            deleteLater();
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> then_;
-    bool due_ = false;
 };
 
 } // namespace
@@ -88,9 +92,10 @@ void ModuleCues::load()
     }).detach();
 }
 
-void ModuleCues::loadAfterFirstFrame(QWidget& window)
+void ModuleCues::loadAtFirstPress()
 {
-    new AfterFirstFrame(window, [this] { load(); });
+    if (state_ == State::NotTried)
+        new AtFirstPress(*this, [this] { load(); });
 }
 
 void ModuleCues::take(std::shared_ptr<MediaControl> control, const QString& error)

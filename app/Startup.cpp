@@ -15,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
 #ifdef _WIN32
 #include "StartupWindows.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 #endif
 
 namespace morvane {
@@ -81,40 +83,89 @@ void skipMissingWaylandPlugin()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-// Connecting costs about a millisecond; Qt's own connection follows at once.
-bool xServerAnswers()
+QString cannotConnectToX()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    return QCoreApplication::translate("Startup", "cannot connect to DISPLAY %1")
+        .arg(qEnvironmentVariable("DISPLAY"));
 }
+#endif
 
-// Qt aborts with a long plugin story when no display is reachable; the reason it gives is empty
-// when no platform is named, so that the caller can tell an unset DISPLAY apart.
+// Qt's platform plugin connects to the display inside QApplication's constructor and, when it
+// cannot, tells it over several lines and aborts. While the application is being made this holds
+// what Qt says: a failure comes out as the program's own line, given beforehand, and its status;
+// anything else is said as Qt would have said it, once the application stands. The program's
+// only connection to the X server is then Qt's.
+class PlatformOpening {
+public:
+    // No line: Qt tells a failure in its own words.
+    explicit PlatformOpening(QString failureLine)
+    {
+        failureLine_ = std::move(failureLine);
+        previous_ = qInstallMessageHandler(&PlatformOpening::hold);
+    }
+    ~PlatformOpening()
+    {
+        qInstallMessageHandler(previous_);
+        const std::lock_guard lock(mutex_);
+        for (const Held& message : held_)
+            say(message);
+        held_.clear();
+    }
+    PlatformOpening(const PlatformOpening&) = delete;
+    PlatformOpening& operator=(const PlatformOpening&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void say(const Held& message)
+    {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        previous_(message.type, context, message.text);
+    }
+
+    // Qt's threads may speak meanwhile too.
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        const std::lock_guard lock(mutex_);
+        if (type == QtFatalMsg && !failureLine_.isEmpty()) {
+            write(failureLine_, stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        held_.push_back({ type, QByteArray(context.category), text });
+        if (type != QtFatalMsg)
+            return;
+        for (const Held& message : held_)
+            say(message); // Qt aborts once the last has been said
+    }
+
+    static inline QString failureLine_;
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline std::vector<Held> held_;
+};
+
+#ifndef _WIN32
+// Qt aborts with a long plugin story when no display is reachable; the reason given is empty
+// when no platform is named, so that the caller can tell an unset DISPLAY apart. An X server
+// named by DISPLAY counts as reachable here: Qt's connection finds out.
 bool displayReachable(QString& reason)
 {
     const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (platforms.isEmpty()) {
-        if (xServerAnswers())
-            return true;
-        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-            reason = QCoreApplication::translate("Startup", "cannot connect to DISPLAY %1")
-                         .arg(qEnvironmentVariable("DISPLAY"));
-        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginInstalled();
+        return !qEnvironmentVariableIsEmpty("DISPLAY")
+            || (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginInstalled());
     }
     // Qt tries each of a list such as "wayland;xcb" in turn; options follow a colon.
     for (const QString& entry : platforms.split(u';', Qt::SkipEmptyParts)) {
         const QString name = entry.section(u':', 0, 0);
         if (name == QLatin1String("xcb")) {
-            if (xServerAnswers())
+            if (!qEnvironmentVariableIsEmpty("DISPLAY"))
                 return true;
-            reason = qEnvironmentVariableIsEmpty("DISPLAY")
-                ? QString()
-                : QCoreApplication::translate("Startup", "cannot connect to DISPLAY %1")
-                      .arg(qEnvironmentVariable("DISPLAY"));
+            reason.clear();
         } else if (name.startsWith(QLatin1String("wayland"))) {
             if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginInstalled())
                 return true;
@@ -124,6 +175,19 @@ bool displayReachable(QString& reason)
             reason = QCoreApplication::translate("Startup", "no platform plugin '%1' is installed")
                          .arg(name);
         }
+    }
+    return false;
+}
+
+// Whether Qt would try the X server among its platforms.
+bool xcbAmongPlatforms()
+{
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platforms.isEmpty())
+        return true;
+    for (const QString& entry : platforms.split(u';', Qt::SkipEmptyParts)) {
+        if (entry.section(u':', 0, 0) == QLatin1String("xcb"))
+            return true;
     }
     return false;
 }
@@ -143,7 +207,7 @@ Program::Program()
     : form1_(switchableCues_, random_, clock_)
 {
     form1_.setRunObserver(&history_);
-    cues_.loadAfterFirstFrame(form1_);
+    cues_.loadAtFirstPress();
 }
 
 std::unique_ptr<Program> startProgram(QString& error)
@@ -176,6 +240,7 @@ int programMain(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     // Every argument but the name is refused below, so Qt's own options never reach it.
     int qtArgc = 1;
+    QString xFailure; // said should Qt's connection to the X server fail
     {
         // The texts before the windows speak the user's language too; a core application
         // carries the translation without opening a display.
@@ -197,6 +262,12 @@ int programMain(int argc, char* argv[])
             return answer.exitCode;
         MORVANE_TRACE("command line");
         skipMissingWaylandPlugin();
+#ifndef _WIN32
+        if (xcbAmongPlatforms() && !qEnvironmentVariableIsEmpty("DISPLAY"))
+            xFailure = QCoreApplication::translate(
+                "Startup", "morvane: no display to open a window on (%1)\n")
+                           .arg(cannotConnectToX());
+#endif
         QString unreachable;
         if (!displayReachable(unreachable)) {
             const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -211,14 +282,16 @@ int programMain(int argc, char* argv[])
                 stderr);
             return EXIT_FAILURE;
         }
-        MORVANE_TRACE("display check (an X connection of its own)");
+        MORVANE_TRACE("display check");
     }
     MORVANE_TRACE("QCoreApplication gone");
     prepareStartupEnvironment();
     MORVANE_TRACE("session-bus check");
     FontConfigPreload fonts; // read while QApplication connects to the display
     MORVANE_TRACE("font thread started");
+    std::optional<PlatformOpening> opening(std::in_place, xFailure);
     QApplication app(qtArgc, argv);
+    opening.reset();
     MORVANE_TRACE("QApplication");
     fonts.wait();
     MORVANE_TRACE("font thread joined");

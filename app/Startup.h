@@ -23,7 +23,7 @@ public:
     const Journal& journal() const { return journal_; }
 
 private:
-    ModuleCues cues_; // MMControl1, in the sound module loaded after the first frame
+    ModuleCues cues_; // MMControl1, in the sound module loaded at the first press
     SwitchableCues switchableCues_ { cues_ }; // the menu's sound switch
     MersenneRandom random_;
     SystemTimeOfDay clock_;

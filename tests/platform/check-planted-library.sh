@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the program in a folder that holds a library under the name of each one its modules need
-# (libsndfile.so.1 and libpulse.so.0 for the sound module after the first frame,
+# (libsndfile.so.1 and libpulse.so.0 for the sound module at the first press,
 # libQt6PrintSupport.so.6 for the print module at the first Print), on a private X server, and
 # fails if the loader ran any of them: each leaves a line in "planted-library-ran" as soon as it
 # is relocated. The program opens nothing from its current folder but its two chimes.
@@ -48,7 +48,9 @@ sound_settled() {
 
 wait_for "the main window shows" visible_window 'Simulation with coin toss'
 form1=$(visible_window 'Simulation with coin toss')
-wait_for "the sound module has loaded or failed to" sound_settled
+# A press on the title strip, which does nothing, brings the sound module.
+click_title() { xdotool mousemove --window "$form1" 300 12 click 1; }
+click_until "the sound module has loaded or failed to" click_title sound_settled
 running || fail "the program ended while loading its sound module"
 [[ ! -e $work/planted-library-ran ]] || fail "a library from the current folder was run"
 grep -q 'no sound' "$work/stderr" && fail "the sound module did not load"

@@ -2,8 +2,8 @@
 // server (with-openbox.sh) with a private sound server (with-pulse.sh), with its sound module
 // damaged, replaced or slow to open. The window must answer the window manager's ping within
 // 200 ms all along, the program must go on running, and it must say why it has no sound in the
-// same line as for a missing module; a chime asked for while the module is still on its way
-// sounds once it is there.
+// same line as for a missing module; a chime asked for at once, while the module is still on its
+// way, sounds once it is there.
 
 #include "StalledOpen.h"
 
@@ -380,18 +380,18 @@ TEST_P(DamagedModuleTest, WindowAnswersAndTheProgramGoesOn)
         poll(&none, 0, static_cast<int>(pingPace.count()));
     }
 
+    // Init as soon as the window shows: its press brings the module, its click asks for the
+    // chime, which must not be lost whatever the module's state.
+    clickInit(*window);
+    const double clickedMs = msSince(startedAt);
     const bool sounds = stalls || std::string(damage.name) == "Intact";
     if (stalls) {
         ASSERT_NO_FATAL_FAILURE(pingUntil(x, *window, "the module's open waits",
             [] { return morvane::test::StalledOpen::broken(); }));
-        // Init while the module is on its way: its chime must sound once it is there.
-        clickInit(*window);
         ASSERT_NO_FATAL_FAILURE(pingUntil(x, *window,
             "the window has answered for a while with the open stalled", pings(stalledPings)));
         ASSERT_FALSE(cueSounding()) << "a chime sounded before the module was there";
         stall->release();
-    } else if (sounds) {
-        clickInit(*window);
     }
     if (sounds) {
         ASSERT_NO_FATAL_FAILURE(
@@ -413,8 +413,9 @@ TEST_P(DamagedModuleTest, WindowAnswersAndTheProgramGoesOn)
     std::vector<double> sorted = answers_;
     std::sort(sorted.begin(), sorted.end());
     std::printf(
-        "[ figure   ] %s: %zu pings answered, median %.1f ms, longest %.1f ms; stderr: %s\n",
-        damage.name, sorted.size(), sorted[sorted.size() / 2], sorted.back(),
+        "[ figure   ] %s: Init clicked %.0f ms after the start; %zu pings answered, median %.1f "
+        "ms, longest %.1f ms; stderr: %s\n",
+        damage.name, clickedMs, sorted.size(), sorted[sorted.size() / 2], sorted.back(),
         err().empty() ? "nothing\n" : err().c_str());
 }
 

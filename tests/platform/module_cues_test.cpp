@@ -7,7 +7,10 @@
 #include "Translation.h"
 
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -182,6 +185,59 @@ private slots:
         QCOMPARE(recorded(), made);
         cues.playCue("pinpon.wav");
         QCOMPARE(recorded(), made + cue(QStringLiteral("pinpon.wav")));
+    }
+
+    void loadsAtTheFirstPress_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("key press") << int(QEvent::KeyPress) << true;
+        QTest::newRow("mouse button press") << int(QEvent::MouseButtonPress) << true;
+        QTest::newRow("double click") << int(QEvent::MouseButtonDblClick) << true;
+        QTest::newRow("key release") << int(QEvent::KeyRelease) << false;
+        QTest::newRow("mouse move") << int(QEvent::MouseMove) << false;
+        QTest::newRow("pointer entering") << int(QEvent::Enter) << false;
+    }
+
+    // The program's cues all come from clicks, so the module is asked for at the first press
+    // anywhere in the application, before the click that ends it; a pointer passing over a
+    // window, or a release, brings nothing.
+    void loadsAtTheFirstPress()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, loads);
+        ModuleCues cues;
+        cues.loadAtFirstPress();
+        QObject anywhere;
+        const auto send = [&anywhere](QEvent::Type eventType) {
+            const QPointF at(3, 4);
+            if (eventType == QEvent::KeyPress || eventType == QEvent::KeyRelease) {
+                QKeyEvent event(eventType, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QCoreApplication::sendEvent(&anywhere, &event);
+            } else if (eventType == QEvent::Enter) {
+                QEnterEvent event(at, at, at);
+                QCoreApplication::sendEvent(&anywhere, &event);
+            } else {
+                QMouseEvent event(eventType, at, at, Qt::LeftButton,
+                    eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&anywhere, &event);
+            }
+        };
+        send(QEvent::Type(type));
+        QCOMPARE(cues.loading() || cues.loaded(), loads);
+        if (!loads) {
+            QVERIFY(!found("morvane_sound_control"));
+            return;
+        }
+        // The click's cue, asked for while the module is on its way, sounds once, when it is there.
+        cues.playCue("pinpon.wav");
+        QTRY_VERIFY(cues.loaded());
+        QCOMPARE(recorded(), made + cue(QStringLiteral("pinpon.wav")));
+        // Later presses ask for nothing more, and no later event passes through a watcher.
+        send(QEvent::Type(type));
+        QCOMPARE(recorded(), made + cue(QStringLiteral("pinpon.wav")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(cues.children().isEmpty());
     }
 
     // Cues gone while the module is on its way: the control made for them is dropped on its

@@ -1,6 +1,7 @@
 #include "ModuleCues.h"
 #include "Modules.h"
 #include "Startup.h"
+#include "StartupEnvironment.h"
 #include "common/Fonts.h"
 #include "help/Form2.h"
 #include "main/TallyTable.h"
@@ -67,10 +68,15 @@ private slots:
         QCOMPARE(
             form1.windowTitle(), QStringLiteral("Morvane 1 （コイン投げによるシミュレーション）"));
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
-        // The sound player's libraries cost the start nothing: the module comes once the first
-        // frame is out.
+        // The sound player's libraries cost the start nothing, nor a program left alone: the
+        // module comes at the user's first press, here one on the title strip, which does
+        // nothing else.
         QTRY_VERIFY(probe.mappedAtFirstPaint.has_value());
         QCOMPARE(*probe.mappedAtFirstPaint, false);
+        QCoreApplication::processEvents();
+        QVERIFY(!soundLibrariesMapped());
+        QTest::mousePress(&form1, Qt::LeftButton, {}, QPoint(300, 12));
+        QTest::mouseRelease(&form1, Qt::LeftButton, {}, QPoint(300, 12));
         QTRY_VERIFY(soundLibrariesMapped());
         const TallyCell* cell = form1.findChild<TallyTable*>()->cell(QStringLiteral("Labme(1)"));
         QVERIFY(cell);
@@ -82,6 +88,18 @@ private slots:
         QVERIFY(help);
         help->click();
         QTRY_VERIFY(form1.helpWindow() && form1.helpWindow()->isVisible());
+    }
+
+    // A start that ends before the fonts were waited for (the application could not be made)
+    // ends with the font thread joined, not with std::terminate.
+    void theFontThreadIsJoinedWhenLeftUnwaited()
+    {
+        {
+            const FontConfigPreload preload;
+        }
+        FontConfigPreload waited;
+        waited.wait();
+        waited.wait();
     }
 
     // Without its sound module the program starts, plays its cues silently and says once
