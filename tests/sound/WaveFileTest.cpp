@@ -250,6 +250,27 @@ const Layout layouts[] = {
             return riff({ fmt16, chunk("LIST", { 'I', 'N' }), pcm16(32) });
         },
         0, WaveFault::Damaged },
+    // Four bytes left in the list, too few for a sub-chunk's header.
+    { "ListEndingInACutSubChunkHeader",
+        [] {
+            Bytes body { 'I', 'N', 'F', 'O' };
+            const Bytes name = chunk("INAM", { 'a', 'b' });
+            body.insert(body.end(), name.begin(), name.end());
+            put(body, "IART");
+            return riff({ fmt16, chunk("LIST", body), pcm16(32) });
+        },
+        0, WaveFault::Damaged },
+    // The format, the list, its sub-chunks and the data: 1024 chunks in all, then one more.
+    { "SubChunksUpToTheChunkLimit",
+        [] {
+            return riff({ fmt16, list(std::vector<Bytes>(1021, chunk("INAM", {}))), pcm16(32) });
+        },
+        32 },
+    { "SubChunksCountTowardsTheChunkLimit",
+        [] {
+            return riff({ fmt16, list(std::vector<Bytes>(1022, chunk("INAM", {}))), pcm16(32) });
+        },
+        0, WaveFault::Damaged },
     // The data runs to the RIFF chunk's end, 62 of the 64 bytes; what lies beyond is not its.
     { "ChunkBeyondTheRiffChunk",
         [] {
