@@ -518,7 +518,8 @@ TEST(WaveDecodeTest, FuzzerFindingsDecodeWithoutHanging)
 }
 
 // The memory a file takes to read: whatever the channels, no more than the file itself, four
-// bytes for each sample decoded, and a few MiB for the decoder, written here as a bound.
+// bytes for each sample decoded, and a few MiB for the decoder, written here as a bound; read
+// again and again, no more than once.
 struct MemoryCase {
     const char* name;
     int channels;
@@ -526,6 +527,7 @@ struct MemoryCase {
     std::uint32_t frames;
     bool plays;
     long boundMiB;
+    int reads = 1;
 };
 
 void PrintTo(const MemoryCase& memoryCase, std::ostream* out)
@@ -540,6 +542,8 @@ const MemoryCase memoryCases[] = {
     // Refused on the header: the file read, nothing decoded.
     { "ThirtyTwoChannelsOneFrameOver", 32, 8000, 262145, false, 24 },
     { "ThirtyTwoChannelsFillingTheFileLimit", 32, 8000, ((32u << 20) - 64) / 64, false, 40 },
+    // A chime's size, as every Init, Help and Exit of a day's lessons reads it.
+    { "ChimeReadTwoThousandTimes", 1, 48000, 48000, true, 4, 2000 },
 };
 
 class WaveMemoryTest : public testing::TestWithParam<MemoryCase> { };
@@ -571,8 +575,10 @@ TEST_P(WaveMemoryTest, ReadingTakesNoMoreThanTheSampleLimitAllows)
     ASSERT_GE(child, 0);
     if (child == 0) {
         const long before = peakKiB();
-        const auto cue = readWaveFile(path);
-        const long figures[2] { cue ? 1L : 0L, peakKiB() - before };
+        bool played = true;
+        for (int read = 0; read < memoryCase.reads; ++read)
+            played = readWaveFile(path) != nullptr && played;
+        const long figures[2] { played ? 1L : 0L, peakKiB() - before };
         static_cast<void>(write(report[1], figures, sizeof figures));
         _exit(0);
     }
