@@ -323,6 +323,9 @@ const BadCue badCues[] = {
         [](const std::string& f) { test::writeToneFile(f, 440.0, 0.5, plainWave); },
         said("failing.wav", "it cannot be read (Input/output error)",
             "読み込めません（Input/output error）") },
+    // The limit itself plays: the bytes after the RIFF chunk are ignored, and nothing is said.
+    { "Exactly32MiB", "limit.wav", [](const std::string& f) { writeSparseWave(f, 32u << 20); },
+        {} },
     { "LargerThan32MiB", "large.wav",
         [](const std::string& f) { writeSparseWave(f, (32u << 20) + 1); },
         said("large.wav", "it is larger than 32 MiB", "32 MiB より大きいファイルです") },

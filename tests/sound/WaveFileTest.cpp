@@ -250,6 +250,27 @@ const Layout layouts[] = {
             return riff({ fmt16, chunk("LIST", { 'I', 'N' }), pcm16(32) });
         },
         0, WaveFault::Damaged },
+    // Four bytes left in the list, too few for a sub-chunk's header.
+    { "ListEndingInACutSubChunkHeader",
+        [] {
+            Bytes body { 'I', 'N', 'F', 'O' };
+            const Bytes name = chunk("INAM", { 'a', 'b' });
+            body.insert(body.end(), name.begin(), name.end());
+            put(body, "IART");
+            return riff({ fmt16, chunk("LIST", body), pcm16(32) });
+        },
+        0, WaveFault::Damaged },
+    // The format, the list, its sub-chunks and the data: 1024 chunks in all, then one more.
+    { "SubChunksUpToTheChunkLimit",
+        [] {
+            return riff({ fmt16, list(std::vector<Bytes>(1021, chunk("INAM", {}))), pcm16(32) });
+        },
+        32 },
+    { "SubChunksCountTowardsTheChunkLimit",
+        [] {
+            return riff({ fmt16, list(std::vector<Bytes>(1022, chunk("INAM", {}))), pcm16(32) });
+        },
+        0, WaveFault::Damaged },
     // The data runs to the RIFF chunk's end, 62 of the 64 bytes; what lies beyond is not its.
     { "ChunkBeyondTheRiffChunk",
         [] {
@@ -497,7 +518,8 @@ TEST(WaveDecodeTest, FuzzerFindingsDecodeWithoutHanging)
 }
 
 // The memory a file takes to read: whatever the channels, no more than the file itself, four
-// bytes for each sample decoded, and a few MiB for the decoder, written here as a bound.
+// bytes for each sample decoded, and a few MiB for the decoder, written here as a bound; read
+// again and again, no more than once.
 struct MemoryCase {
     const char* name;
     int channels;
@@ -505,6 +527,7 @@ struct MemoryCase {
     std::uint32_t frames;
     bool plays;
     long boundMiB;
+    int reads = 1;
 };
 
 void PrintTo(const MemoryCase& memoryCase, std::ostream* out)
@@ -519,6 +542,8 @@ const MemoryCase memoryCases[] = {
     // Refused on the header: the file read, nothing decoded.
     { "ThirtyTwoChannelsOneFrameOver", 32, 8000, 262145, false, 24 },
     { "ThirtyTwoChannelsFillingTheFileLimit", 32, 8000, ((32u << 20) - 64) / 64, false, 40 },
+    // A chime's size, as every Init, Help and Exit of a day's lessons reads it.
+    { "ChimeReadTwoThousandTimes", 1, 48000, 48000, true, 4, 2000 },
 };
 
 class WaveMemoryTest : public testing::TestWithParam<MemoryCase> { };
@@ -550,8 +575,10 @@ TEST_P(WaveMemoryTest, ReadingTakesNoMoreThanTheSampleLimitAllows)
     ASSERT_GE(child, 0);
     if (child == 0) {
         const long before = peakKiB();
-        const auto cue = readWaveFile(path);
-        const long figures[2] { cue ? 1L : 0L, peakKiB() - before };
+        bool played = true;
+        for (int read = 0; read < memoryCase.reads; ++read)
+            played = readWaveFile(path) != nullptr && played;
+        const long figures[2] { played ? 1L : 0L, peakKiB() - before };
         static_cast<void>(write(report[1], figures, sizeof figures));
         _exit(0);
     }
