@@ -168,6 +168,7 @@ protected:
     MMControl& control() { return *control_; }
     const fs::path& installed() const { return installed_; }
     void expectOnStderr(std::string text) { expectedErrors_ = std::move(text); }
+    void endControl() { control_.reset(); }
 
 private:
     fs::path root_;
@@ -233,8 +234,9 @@ TEST_F(AudioTest, ProgramsChimeSounds)
 TEST_F(AudioTest, NewCueCutsOffTheOneStillPlaying)
 {
     test::writeBytes("first.wav", test::toneWave(660.0, 6.0, 44100));
-    // Longer, so that its samples cannot land where the first cue's lay.
-    test::writeBytes("second.wav", test::toneWave(980.0, 8.0, 44100));
+    // Another layout: a device still set up for the first cue would play these samples at
+    // another pitch (1800 Hz), wherever in memory they land.
+    test::writeBytes("second.wav", test::toneWave(980.0, 6.0, 48000, 2));
     const double first = timedPlayCue(control(), "first.wav");
     ASSERT_TRUE(hears(monitor(), 660.0));
     const double second = timedPlayCue(control(), "second.wav");
@@ -251,6 +253,16 @@ TEST_F(AudioTest, NewCueCutsOffTheOneStillPlaying)
     EXPECT_LT(second, limit);
     std::printf("[ figure   ] under wine: playCue took %.1f us (first), %.1f us (cutting off)\n",
         first, second);
+}
+
+// The program's end: a control that goes takes its cue with it.
+TEST_F(AudioTest, ControlThatGoesSilencesItsCue)
+{
+    test::writeBytes("long.wav", test::toneWave(780.0, 6.0, 44100));
+    control().playCue("long.wav");
+    ASSERT_TRUE(hears(monitor(), 780.0));
+    endControl();
+    EXPECT_TRUE(fallsSilent(monitor(), cutOffLimit));
 }
 
 TEST_F(AudioTest, StopSilencesTheCue)

@@ -10,7 +10,12 @@ file="$MORVANE_PULSE_DIR/monitor.raw"
 parecord --device=morvane_null.monitor --raw --format=float32le --channels=1 --rate=48000 \
     --latency-msec=20 >"$file" &
 recorder=$!
-trap 'kill "$recorder" 2>/dev/null || true; wait "$recorder" 2>/dev/null || true' EXIT
+# shellcheck disable=SC2317 # called by the trap
+stop_recorder() {
+    kill "$recorder" 2>/dev/null || true
+    wait "$recorder" 2>/dev/null || true
+}
+trap stop_recorder EXIT
 
 # parecord takes a while to connect on a busy machine: its first samples, the null sink's
 # silence, say that it records.
@@ -24,4 +29,7 @@ until [ -s "$file" ]; do
     sleep 0.1
 done
 
-MORVANE_MONITOR_FILE="Z:$file" "$@"
+# The command's status, not the trap's, is the test's.
+status=0
+MORVANE_MONITOR_FILE="Z:$file" "$@" || status=$?
+exit "$status"
