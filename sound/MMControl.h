@@ -2,17 +2,22 @@
 
 #include "CueLookup.h"
 #include "MediaControl.h"
+#ifdef _WIN32
+#include "WaveOutPlayer.h"
+#else
 #include "PulsePlayer.h"
+#endif
 
 #include <string>
 
 namespace morvane {
 
 // The program's multimedia control: opens a wave file by name, from the current folder or else
-// where the program's chimes are installed, and plays it on the default audio output without
-// waiting for it. Commands it cannot carry out (no such file, nothing open, no sound server) do
-// nothing; a cue file that cannot be played gives way to the installed chime of that name, with
-// one line on stderr saying why.
+// where the program's chimes are installed (on Windows, the program's own folder), and plays it on
+// the default audio output without waiting for it: through PulseAudio on Linux, winmm's wave
+// output on Windows. Commands it cannot carry out (no such file, nothing open, no sound server or
+// audio device) do nothing; a cue file that cannot be played gives way to the installed chime of
+// that name, with one line on stderr saying why.
 class MMControl final : public MediaControl {
 public:
     MMControl();
@@ -24,7 +29,11 @@ public:
 private:
     std::string fileName_;
     CueLookup lookup_;
+#ifdef _WIN32
+    WaveOutPlayer player_;
+#else
     PulsePlayer player_;
+#endif
 };
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "PulsePlayer.h"
 
+#include "CueReport.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <QCoreApplication>
@@ -47,64 +49,6 @@ void forget(pa_operation* operation)
 static_assert(WaveLimits::sampleRate <= static_cast<int>(PA_RATE_MAX));
 static_assert(WaveLimits::channels <= static_cast<int>(PA_CHANNELS_MAX));
 
-// The line on stderr that names a cue file which cannot be played, and why; the program shows no
-// box for it.
-class CueReport {
-    Q_DECLARE_TR_FUNCTIONS(CueReport)
-
-public:
-    // In the user's language and encoding, as the terminal shows it.
-    static QByteArray line(const QString& path, const WaveRefusal& refusal)
-    {
-        return tr("morvane: cannot play %1: %2\n").arg(path, reason(refusal)).toLocal8Bit();
-    }
-
-private:
-    static QString reason(const WaveRefusal& refusal)
-    {
-        const auto figure = static_cast<qlonglong>(refusal.figure);
-        switch (refusal.fault) {
-        case WaveFault::Unreadable: {
-            char buffer[256];
-            return tr("it cannot be read (%1)")
-                .arg(QString::fromLocal8Bit(
-                    strerror_r(static_cast<int>(refusal.figure), buffer, sizeof buffer)));
-        }
-        case WaveFault::Folder:
-            return tr("it is a folder");
-        case WaveFault::NotARegularFile:
-            return tr("it is not a regular file");
-        case WaveFault::TooLarge:
-            return tr("it is larger than %1 MiB").arg(WaveLimits::fileBytes >> 20);
-        case WaveFault::Changed:
-            return tr("it changed while it was read");
-        case WaveFault::NotAWave:
-            return tr("it is not a wave file");
-        case WaveFault::Encoding:
-            return tr("it is in an encoding this program does not play");
-        case WaveFault::SampleRate:
-            return tr("its sample rate of %1 Hz is above the %2 Hz the sound server takes")
-                .arg(figure)
-                .arg(WaveLimits::sampleRate);
-        case WaveFault::Channels:
-            return tr("its channel count of %1 is above the %2 the sound server takes")
-                .arg(figure)
-                .arg(WaveLimits::channels);
-        case WaveFault::TooLong:
-            return tr("it lasts a minute or longer");
-        case WaveFault::TooManySamples:
-            return tr("it holds more than %1 samples").arg(WaveLimits::samples);
-        case WaveFault::NoSamples:
-            return tr("it holds no sound");
-        case WaveFault::None:
-        case WaveFault::Missing:
-        case WaveFault::Damaged:
-            break;
-        }
-        return tr("it is damaged");
-    }
-};
-
 } // namespace
 
 // What the caller wants, shared by the caller, the decoders and libpulse's thread, each of which
@@ -132,7 +76,7 @@ struct PulsePlayer::Shared {
             if (auto cue = readWaveFile(path, &refusal))
                 return cue;
             if (refusal.fault != WaveFault::Missing)
-                report(CueReport::line(QString::fromLocal8Bit(path), refusal).toStdString());
+                report(cueReportLine(QString::fromLocal8Bit(path), refusal).toStdString());
         }
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "WaveOutPlayer.h"
 
+#include "CueReport.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -28,77 +30,6 @@ constexpr int maskedChannels = 18;
 // KSDATAFORMAT_SUBTYPE_IEEE_FLOAT, here rather than from ksuser: nothing else of it is needed.
 constexpr GUID floatSamples { 0x00000003, 0x0000, 0x0010,
     { 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 } };
-
-// The line on stderr that names a cue file which cannot be played, and why, in the words the
-// Linux player uses (one translation for both); the program shows no box for it.
-class CueReport {
-    Q_DECLARE_TR_FUNCTIONS(CueReport)
-
-public:
-    static QByteArray line(const QString& path, const WaveRefusal& refusal)
-    {
-        return tr("morvane: cannot play %1: %2\n").arg(path, reason(refusal)).toLocal8Bit();
-    }
-
-private:
-    // Windows' own words for an error, in the language of its display.
-    static QString systemMessage(DWORD error)
-    {
-        wchar_t* text = nullptr;
-        const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER
-                | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-        QString message = length > 0
-            ? QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed()
-            : QStringLiteral("%1").arg(error);
-        LocalFree(text);
-        // Windows ends its sentences with a full stop, which the line does not want.
-        while (message.endsWith(u'.') || message.endsWith(u'。'))
-            message.chop(1);
-        return message;
-    }
-
-    static QString reason(const WaveRefusal& refusal)
-    {
-        const auto figure = static_cast<qlonglong>(refusal.figure);
-        switch (refusal.fault) {
-        case WaveFault::Unreadable:
-            return tr("it cannot be read (%1)")
-                .arg(systemMessage(static_cast<DWORD>(refusal.figure)));
-        case WaveFault::Folder:
-            return tr("it is a folder");
-        case WaveFault::NotARegularFile:
-            return tr("it is not a regular file");
-        case WaveFault::TooLarge:
-            return tr("it is larger than %1 MiB").arg(WaveLimits::fileBytes >> 20);
-        case WaveFault::Changed:
-            return tr("it changed while it was read");
-        case WaveFault::NotAWave:
-            return tr("it is not a wave file");
-        case WaveFault::Encoding:
-            return tr("it is in an encoding this program does not play");
-        case WaveFault::SampleRate:
-            return tr("its sample rate of %1 Hz is above the %2 Hz the sound server takes")
-                .arg(figure)
-                .arg(WaveLimits::sampleRate);
-        case WaveFault::Channels:
-            return tr("its channel count of %1 is above the %2 the sound server takes")
-                .arg(figure)
-                .arg(WaveLimits::channels);
-        case WaveFault::TooLong:
-            return tr("it lasts a minute or longer");
-        case WaveFault::TooManySamples:
-            return tr("it holds more than %1 samples").arg(WaveLimits::samples);
-        case WaveFault::NoSamples:
-            return tr("it holds no sound");
-        case WaveFault::None:
-        case WaveFault::Missing:
-        case WaveFault::Damaged:
-            break;
-        }
-        return tr("it is damaged");
-    }
-};
 
 // Float samples as decoded; the wave mapper converts them for a device that wants other ones.
 WAVEFORMATEXTENSIBLE formatOf(const WaveCue& cue)
@@ -146,7 +77,7 @@ struct WaveOutPlayer::Shared {
             if (auto cue = readWaveFile(path, &refusal))
                 return cue;
             if (refusal.fault != WaveFault::Missing)
-                report(CueReport::line(QString::fromStdString(path), refusal).toStdString());
+                report(cueReportLine(QString::fromStdString(path), refusal).toStdString());
         }
         return nullptr;
     }

@@ -564,6 +564,11 @@ long peakKiB()
 TEST_P(WaveMemoryTest, ReadingTakesNoMoreThanTheSampleLimitAllows)
 {
     const MemoryCase& memoryCase = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer holds freed memory back from reuse: every read of many adds to the peak.
+    if (memoryCase.reads > 1)
+        GTEST_SKIP() << "freed reads are quarantined under AddressSanitizer";
+#endif
     const std::filesystem::path folder = test::makeScratchFolder("morvane-wave-memory");
     const std::string path = (folder / "many.wav").string();
     test::writeLongWave(path,
@@ -576,8 +581,13 @@ TEST_P(WaveMemoryTest, ReadingTakesNoMoreThanTheSampleLimitAllows)
     if (child == 0) {
         const long before = peakKiB();
         bool played = true;
-        for (int read = 0; read < memoryCase.reads; ++read)
-            played = readWaveFile(path) != nullptr && played;
+        auto cue = readWaveFile(path);
+        for (int read = 1; read < memoryCase.reads; ++read) {
+            played = cue != nullptr && played;
+            cue.reset();
+            cue = readWaveFile(path);
+        }
+        played = cue != nullptr && played;
         const long figures[2] { played ? 1L : 0L, peakKiB() - before };
         static_cast<void>(write(report[1], figures, sizeof figures));
         _exit(0);

@@ -16,6 +16,17 @@ namespace {
 
 enum Column { DateColumn, TimeColumn, RunsColumn };
 
+// The journal's names and paths as it holds them: the file system's bytes, in the locale's
+// encoding, on Linux; UTF-8 on Windows, whose wide paths the journal converts.
+QString fromJournal(const std::string& text)
+{
+#ifdef _WIN32
+    return QString::fromStdString(text);
+#else
+    return QString::fromLocal8Bit(text.c_str());
+#endif
+}
+
 } // namespace
 
 LessonsDialog::LessonsDialog(std::vector<Lesson> lessons, QWidget* parent)
@@ -43,8 +54,7 @@ LessonsDialog::LessonsDialog(std::vector<Lesson> lessons, QWidget* parent)
         if (lesson.readable) {
             item->setText(RunsColumn, tr("%n runs", "", static_cast<int>(lesson.runs.size())));
         } else {
-            item->setText(
-                RunsColumn, tr("unreadable: %1").arg(QString::fromLocal8Bit(lesson.name.c_str())));
+            item->setText(RunsColumn, tr("unreadable: %1").arg(fromJournal(lesson.name)));
             item->setFlags(Qt::ItemNeverHasChildren);
         }
     }
@@ -92,8 +102,7 @@ const Lesson* LessonsDialog::chosen() const
 QString LessonsDialog::failureNotice(const Journal::Failure& failure)
 {
     return tr("The runs cannot be kept on disk (%1: %2); they stay here until the program ends.")
-        .arg(QString::fromLocal8Bit(failure.path.c_str()),
-            QString::fromLocal8Bit(std::strerror(failure.error)));
+        .arg(fromJournal(failure.path), QString::fromLocal8Bit(std::strerror(failure.error)));
 }
 
 bool LessonsDialog::confirmClear(QWidget* parent, int runs)

@@ -5,7 +5,7 @@
 #include "MonitorFile.h"
 #include "ToneMeter.h"
 #include "WaveBytes.h"
-#include "WindowsControl.h"
+#include "MMControl.h"
 
 #include <gtest/gtest.h>
 
