@@ -2,6 +2,7 @@
 // turned away for the reasons the Linux player gives, and found where the Linux player looks.
 
 #include "CueLookup.h"
+#include "CueReport.h"
 #include "WaveBytes.h"
 #include "WaveFile.h"
 
@@ -206,6 +207,26 @@ TEST_F(Scratch, FileHeldByAnotherProgramCannotBeRead)
     CloseHandle(held);
     EXPECT_EQ(refusal.fault, WaveFault::Unreadable);
     EXPECT_EQ(refusal.figure, ERROR_SHARING_VIOLATION);
+}
+
+// The line on stderr in Windows' own words for the error, without their full stop; an error
+// Windows has no words for by its number.
+TEST(CueReportOnWindows, NamesTheErrorInWindowsWords)
+{
+    const std::string held = cueReportLine(
+        QStringLiteral("held.wav"), { WaveFault::Unreadable, ERROR_SHARING_VIOLATION })
+                                 .toStdString();
+    const std::string start = "morvane: cannot play held.wav: it cannot be read (";
+    ASSERT_TRUE(held.starts_with(start)) << held;
+    ASSERT_TRUE(held.ends_with(")\n")) << held;
+    const std::string words = held.substr(start.size(), held.size() - start.size() - 2);
+    EXPECT_GT(words.size(), 4u) << held;
+    EXPECT_EQ(words.find("32"), std::string::npos) << held;
+    EXPECT_NE(words.back(), '.') << held;
+    EXPECT_NE(words.back(), ' ') << held;
+
+    EXPECT_EQ(cueReportLine(QStringLiteral("a.wav"), { WaveFault::Unreadable, 0x2000'1234 }),
+        QByteArray("morvane: cannot play a.wav: it cannot be read (536875572)\n"));
 }
 
 // --- Where a cue is looked for ------------------------------------------------------------------
