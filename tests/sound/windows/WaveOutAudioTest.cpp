@@ -2,10 +2,10 @@
 // server's null sink (with-pulse.sh), recorded from its monitor outside wine (with-monitor.sh);
 // cues are told apart by their frequency.
 
+#include "MMControl.h"
 #include "MonitorFile.h"
 #include "ToneMeter.h"
 #include "WaveBytes.h"
-#include "MMControl.h"
 
 #include <gtest/gtest.h>
 
