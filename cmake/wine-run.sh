@@ -29,19 +29,13 @@ for candidate in /usr/lib/wine/wine64 wine64; do
 done
 
 # Making the prefix takes several seconds; two tests starting at once must not both make it.
-wineserver=$(dirname "$(command -v "$wine")")/wineserver
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
     flock 9
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         "$wine" wineboot --init >/dev/null 2>&1 || true
-        "$wineserver" -w 2>/dev/null || true
+        "$(dirname "$(command -v "$wine")")/wineserver" -w 2>/dev/null || true
     fi
 ) 9>"$WINEPREFIX.lock"
-# The prefix's server, made to stay 30 s after its last program: one that a program starts on its
-# own ends 3 s after the last, and a test starting as it ends loses its connection ("wine client
-# error: recvmsg: Connection reset by peer"). Refused, and harmless, while the server runs; it
-# holds none of the test's streams, nor the lock above.
-"$wineserver" -p30 </dev/null >/dev/null 2>&1 || true
 
 exec "$wine" "$@"
